@@ -1,0 +1,20 @@
+#pragma once
+
+// Copies a JSON table (a table result of the application server) into a
+// dataset: the dataset's fields are replaced by the table's columns, in
+// descriptor order, and every row is appended.
+
+#include "dataset.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+namespace orvan {
+
+// Returns false and sets *error (when given) to a clear text on malformed input;
+// the dataset is then left closed and empty, never half-built.
+bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error = nullptr);
+bool decodeJsonTable(const QByteArray &json, DataSet &target, QString *error = nullptr);
+
+} // namespace orvan
