@@ -13,7 +13,7 @@
 namespace orvan {
 
 // Returns false and sets *error (when given) to a clear text on malformed input;
-// the dataset is then left closed and empty, never half-built.
+// the dataset then keeps its previous structure and content, never half-built.
 bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error = nullptr);
 bool decodeJsonTable(const QByteArray &json, DataSet &target, QString *error = nullptr);
 
