@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Sets up, builds, starts the stand-in servers with demo data and opens the
+# client against them. Stop with Ctrl+C (the stand-in stops with the client).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+bash scripts/setup.sh
+
+data_dir=${XDG_DATA_HOME:-$HOME/.local/share}/orvan-standin
+mkdir -p "$data_dir"
+db="$data_dir/demo.db"
+standin=build/standin/orvan-standin
+user=${ORVAN_DEMO_USER:-bayi}
+
+if [ -x "$standin" ]; then
+    "$standin" --db "$db" bind-local "$user"
+    "$standin" --db "$db" &
+    standin_pid=$!
+    trap 'kill $standin_pid 2>/dev/null || true' EXIT
+    sleep 1
+else
+    echo "The stand-in servers are not built; starting the client alone."
+fi
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display found: starting the client on a virtual display (Xvfb)."
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" build/orvan-b2b
+fi
+build/orvan-b2b
