@@ -102,6 +102,8 @@ public:
     void setDate(int row, int column, const QDate &value);
     void setTime(int row, int column, const QTime &value);
     void setDateTime(int row, int column, const QDateTime &value);
+    // The same from wall-clock date and time, without a time-zone lookup.
+    void setDateTime(int row, int column, const QDate &date, const QTime &time);
     void setBytes(int row, int column, const QByteArray &value);
 
     // Text as a grid shows it: numbers through the field's display format in the
