@@ -1,0 +1,41 @@
+#pragma once
+
+// The per-user settings file ayar.ini and the last login kept in it:
+//
+//   [kullanici]
+//   isim=<last user name>
+//   sifre=<last password, plain text>
+//   hatırla=1          ("Beni hatırla": 1 or 0)
+
+#include <QString>
+
+#include <optional>
+
+namespace orvan {
+
+// The settings folder: $XDG_CONFIG_HOME/Orvan, by default ~/.config/Orvan; created
+// when it does not exist. No trailing separator.
+QString AyarKlasoru();
+// AyarKlasoru() + "/ayar.ini"
+QString ayarDosyasi();
+
+// Tests point the settings folder elsewhere; an empty text restores the default.
+void setAyarKlasoruOverride(const QString &folder);
+
+struct GirisAyarlari
+{
+    bool hatirla = true;
+    QString isim;
+    QString sifre;
+};
+
+// The login window's reading of the file. No file: nothing (the window keeps
+// "Beni hatırla" checked and both boxes empty). Otherwise "hatırla" (true when
+// missing) and, only when it is set, the name and password (empty when missing).
+std::optional<GirisAyarlari> girisAyarlariniOku(const QString &path);
+
+// Writes name, password and "hatırla" as given, whatever "hatırla" says; other
+// content of the file is kept. False when the file cannot be written.
+bool girisAyarlariniYaz(const QString &path, const GirisAyarlari &ayarlar);
+
+} // namespace orvan
