@@ -1,0 +1,207 @@
+#include "server/dataset/tabledecoder.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace orvan;
+
+namespace {
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(ORVAN_FIXTURES "/dataset/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return file.readAll();
+}
+
+// A dataset holding a previous load, to show that failures keep it.
+DataSet previousLoad()
+{
+    DataSet set;
+    const QByteArray json = R"({"table":[["ESKI",6,0,0,0,0,0,0,true,false,0,false,false]],
+                               "ESKI":[1,2]})";
+    QString error;
+    if (!decodeJsonTable(json, set, &error))
+        qFatal("previous load failed: %s", qPrintable(error));
+    return set;
+}
+
+QByteArray descriptor(const char *name, int dataType)
+{
+    return QByteArray("[\"") + name + "\"," + QByteArray::number(dataType)
+            + ",0,0,0,0,0,0,true,false,0,false,false]";
+}
+
+} // namespace
+
+class TestTableDecoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyDataType();
+    void emptyTableKeepsColumns();
+    void secondLoadReplacesColumns();
+    void columnsFollowDescriptorOrder();
+    void malformed_data();
+    void malformed();
+};
+
+void TestTableDecoder::everyDataType()
+{
+    DataSet set;
+    QString error;
+    QVERIFY2(decodeJsonTable(fixture("all_types_table.json"), set, &error), qPrintable(error));
+    QCOMPARE(set.fieldCount(), 14);
+    QCOMPARE(set.recordCount(), 3);
+    QCOMPARE(set.recNo(), 0);
+
+    const QList<FieldType> types = {
+        FieldType::Int32, FieldType::String, FieldType::String, FieldType::Boolean,
+        FieldType::Int16, FieldType::Int64, FieldType::Float, FieldType::Currency,
+        FieldType::Bcd, FieldType::Date, FieldType::Time, FieldType::DateTime,
+        FieldType::DateTime, FieldType::Bytes};
+    for (int c = 0; c < types.size(); ++c) {
+        QCOMPARE(set.field(c).type, types.at(c));
+        QVERIFY(set.isNull(2, c));                  // the third row is all nulls
+    }
+    QCOMPARE(set.field(1).size, 100);
+    QCOMPARE(set.field(2).size, 10);
+    QCOMPARE(set.field(8).size, 18);
+    QCOMPARE(set.field(8).scale, 4);
+    QCOMPARE(set.field(7).name, QStringLiteral("Döviz Tutar"));
+
+    QCOMPARE(set.value(0, 0), QVariant(12));
+    QCOMPARE(set.value(1, 0), QVariant(-2147483647 - 1));
+    QCOMPARE(set.value(0, 1), QVariant(QStringLiteral("ÖZ KARDEŞLER OTO")));
+    QCOMPARE(set.value(0, 2), QVariant(QStringLiteral("A\r\nB")));
+    QVERIFY(!set.isNull(1, 2));                     // empty text is a value
+    QCOMPARE(set.value(1, 3), QVariant(false));
+    QCOMPARE(set.value(1, 4), QVariant(-32768));
+    QCOMPARE(set.value(0, 5), QVariant(qint64(9223372036854775807)));
+    QCOMPARE(set.value(1, 5), QVariant(qint64(-9007199254740993)));
+    QCOMPARE(set.value(0, 6), QVariant(1234.5));
+    QCOMPARE(set.value(1, 6), QVariant(7.0));
+    QCOMPARE(set.value(1, 7), QVariant(-1e300));
+    QCOMPARE(set.value(0, 8), QVariant(12.3456));
+    QCOMPARE(set.value(0, 9), QVariant(QDate(2024, 2, 29)));
+    QCOMPARE(set.value(0, 10), QVariant(QTime(23, 59, 59)));
+    QCOMPARE(set.value(0, 11), QVariant(QDateTime(QDate(2024, 1, 15), QTime(10, 30, 0, 250))));
+    QCOMPARE(set.value(1, 11), QVariant(QDateTime(QDate(2024, 1, 15), QTime(10, 30))));
+    QCOMPARE(set.value(0, 12), QVariant(QDateTime(QDate(2024, 1, 15), QTime(0, 0))));
+    QCOMPARE(set.value(1, 12), QVariant(QDateTime(QDate(1850, 6, 1), QTime(0, 0, 1))));
+    QCOMPARE(set.value(0, 13), QVariant(QByteArray("\x00\xff\x10", 3)));
+    QVERIFY(!set.isNull(1, 13));                    // [] is an empty value, not null
+    QCOMPARE(set.asBytes(1, 13), QByteArray());
+}
+
+void TestTableDecoder::emptyTableKeepsColumns()
+{
+    DataSet set = previousLoad();
+    const QByteArray json = "{\"table\":[" + descriptor("CARINO", 6) + ","
+            + descriptor("CARIADI", 26) + "],\"CARINO\":[],\"CARIADI\":[]}";
+    QString error;
+    QVERIFY2(decodeJsonTable(json, set, &error), qPrintable(error));
+    QVERIFY(set.isActive());
+    QCOMPARE(set.fieldCount(), 2);
+    QCOMPARE(set.field(1).name, QStringLiteral("CARIADI"));
+    QCOMPARE(set.recordCount(), 0);
+    QCOMPARE(set.recNo(), -1);
+}
+
+void TestTableDecoder::secondLoadReplacesColumns()
+{
+    DataSet set = previousLoad();
+    const QByteArray json = "{\"table\":[" + descriptor("YENI", 26) + "],\"YENI\":[\"a\"]}";
+    QVERIFY(decodeJsonTable(json, set));
+    QCOMPARE(set.fieldCount(), 1);
+    QCOMPARE(set.fieldIndex(QStringLiteral("ESKI")), -1);
+    QCOMPARE(set.asString(0, 0), QStringLiteral("a"));
+}
+
+void TestTableDecoder::columnsFollowDescriptorOrder()
+{
+    DataSet set;
+    const QByteArray json = "{\"B\":[2],\"A\":[1],\"table\":[" + descriptor("B", 6) + ","
+            + descriptor("A", 6) + "]}";
+    QVERIFY(decodeJsonTable(json, set));
+    QCOMPARE(set.field(0).name, QStringLiteral("B"));
+    QCOMPARE(set.asInt(0, 0), 2);
+    QCOMPARE(set.asInt(0, 1), 1);
+}
+
+void TestTableDecoder::malformed_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("errorPart");
+
+    const QByteArray i = descriptor("N", 6);
+    const QByteArray s = descriptor("S", 26);
+    const auto table = [](const QByteArray &descriptors, const QByteArray &members) {
+        return "{\"table\":[" + descriptors + "]" + (members.isEmpty() ? "" : ",") + members
+                + "}";
+    };
+    QTest::newRow("not JSON") << QByteArray("{\"table\":[") << "not valid JSON";
+    QTest::newRow("not an object") << QByteArray("[1,2]") << "not a JSON object";
+    QTest::newRow("no table") << QByteArray("{\"N\":[1]}") << "no \"table\"";
+    QTest::newRow("descriptor not array") << QByteArray("{\"table\":[\"N\"]}") << "descriptor 1";
+    QTest::newRow("descriptor too short") << QByteArray("{\"table\":[[\"N\",6]]}")
+                                          << "at least six";
+    QTest::newRow("unknown DataType") << table(descriptor("N", 99), "\"N\":[1]")
+                                      << "unknown DataType 99";
+    QTest::newRow("column named table") << table(descriptor("table", 6), "") << "\"table\"";
+    QTest::newRow("described twice") << table(i + "," + i, "\"N\":[1]") << "described twice";
+    QTest::newRow("extra member") << table(i, "\"N\":[1],\"X\":[1]") << "\"X\" is not";
+    QTest::newRow("missing member") << table(i + "," + s, "\"N\":[1]") << "\"S\" has no values";
+    QTest::newRow("member not array") << table(i, "\"N\":1") << "not an array";
+    QTest::newRow("unequal lengths") << table(i + "," + s, "\"N\":[1,2],\"S\":[\"a\"]")
+                                     << "has 1 values";
+    QTest::newRow("string in integer") << table(i, "\"N\":[\"1\"]") << "expected an integer";
+    QTest::newRow("integer with fraction") << table(i, "\"N\":[1.5]") << "fraction";
+    QTest::newRow("int32 out of range") << table(i, "\"N\":[2147483648]") << "out of range";
+    QTest::newRow("int16 out of range") << table(descriptor("N", 5), "\"N\":[40000]")
+                                        << "out of range";
+    QTest::newRow("int64 out of range") << table(descriptor("N", 18),
+                                                 "\"N\":[9223372036854775808]")
+                                        << "out of range";
+    QTest::newRow("number in text") << table(s, "\"S\":[1]") << "expected a string";
+    QTest::newRow("text in double") << table(descriptor("F", 7), "\"F\":[\"1.5\"]")
+                                    << "expected a number";
+    QTest::newRow("number in boolean") << table(descriptor("B", 4), "\"B\":[1]")
+                                       << "true or false";
+    QTest::newRow("bad date") << table(descriptor("D", 2), "\"D\":[\"2023-02-29\"]")
+                              << "YYYY-MM-DD";
+    QTest::newRow("date with time") << table(descriptor("D", 2), "\"D\":[\"2023-02-01 10:00:00\"]")
+                                    << "YYYY-MM-DD";
+    QTest::newRow("bad time") << table(descriptor("T", 10), "\"T\":[\"24:00:00\"]") << "hh:nn:ss";
+    QTest::newRow("bad date-time") << table(descriptor("Z", 11), "\"Z\":[\"2024-01-15T10:30:00\"]")
+                                   << "hh:nn:ss.zzz";
+    QTest::newRow("short millis") << table(descriptor("Z", 24), "\"Z\":[\"2024-01-15 10:30:00.5\"]")
+                                  << "hh:nn:ss.zzz";
+    QTest::newRow("byte out of range") << table(descriptor("R", 33), "\"R\":[[256]]")
+                                       << "bytes 0-255";
+    QTest::newRow("bytes not array") << table(descriptor("R", 33), "\"R\":[\"00ff\"]")
+                                     << "array of bytes";
+    QTest::newRow("bad value in a late row")
+            << table(i, "\"N\":[1,2,3,null,\"x\"]") << "row 5";
+}
+
+void TestTableDecoder::malformed()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, errorPart);
+    DataSet set = previousLoad();
+    QString error;
+    QVERIFY(!decodeJsonTable(json, set, &error));
+    QVERIFY2(error.contains(errorPart), qPrintable(error));
+    // The previous content is kept whole.
+    QCOMPARE(set.fieldCount(), 1);
+    QCOMPARE(set.field(0).name, QStringLiteral("ESKI"));
+    QCOMPARE(set.recordCount(), 2);
+    QCOMPARE(set.asInt(1, 0), 2);
+}
+
+QTEST_GUILESS_MAIN(TestTableDecoder)
+#include "tst_tabledecoder.moc"
