@@ -116,10 +116,15 @@ QString diskSerial(const QString &diskFolder)
     return QString();
 }
 
+// A device the kernel makes up (loop, zram, bridges, tunnels) rather than hardware.
+bool isVirtualDevice(const QString &folder)
+{
+    return QFileInfo(folder).canonicalFilePath().contains(QStringLiteral("/devices/virtual/"));
+}
+
 bool isVirtualOrRemovable(const QString &diskFolder)
 {
-    const QString target = QFileInfo(diskFolder).canonicalFilePath();
-    if (target.contains(QStringLiteral("/devices/virtual/")))
+    if (isVirtualDevice(diskFolder))
         return true;
     QString removable;
     return readTextAttribute(diskFolder + QStringLiteral("/removable"), &removable)
@@ -128,6 +133,7 @@ bool isVirtualOrRemovable(const QString &diskFolder)
 
 struct Adapter
 {
+    bool isVirtual = false;
     int index = 0;
     QString folder;
 };
@@ -165,6 +171,7 @@ std::vector<Adapter> adaptersInIndexOrder(const QString &netFolder)
             continue;
         Adapter adapter;
         adapter.folder = folder;
+        adapter.isVirtual = isVirtualDevice(folder);
         bool ok = false;
         if (readTextAttribute(folder + QStringLiteral("/ifindex"), &text))
             adapter.index = text.trimmed().toInt(&ok);
@@ -172,8 +179,13 @@ std::vector<Adapter> adaptersInIndexOrder(const QString &netFolder)
             adapter.index = INT_MAX;   // unknown index: after the known ones, by name
         adapters.push_back(adapter);
     }
-    std::stable_sort(adapters.begin(), adapters.end(),
-                     [](const Adapter &a, const Adapter &b) { return a.index < b.index; });
+    // Hardware adapters first: the addresses of virtual ones (bridges, containers,
+    // tunnels) may change from one start to the next, and the ID must not.
+    std::stable_sort(adapters.begin(), adapters.end(), [](const Adapter &a, const Adapter &b) {
+        if (a.isVirtual != b.isVirtual)
+            return !a.isVirtual;
+        return a.index < b.index;
+    });
     return adapters;
 }
 

@@ -15,7 +15,10 @@
 //                   (in name order): device/serial, serial or the unit serial
 //                   page device/vpd_pg80, upper-cased
 //   adapter address <sys>/class/net/*, in ifindex order, loopback skipped; only
-//                   adapters with a six-byte hardware address take part
+//                   adapters with a six-byte hardware address take part, and
+//                   virtual adapters (bridges, containers, tunnels, whose
+//                   addresses may change between starts) only after the hardware
+//                   ones
 //
 // The names are cut to 15 characters because the computer and user names are
 // read into 16-character buffers (15 characters plus the terminator); a longer

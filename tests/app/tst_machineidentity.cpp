@@ -31,20 +31,25 @@ private slots:
 
 namespace {
 
-// Each entry "relative/path|content"; content "hex:..." is binary; a path ending
-// in "/" makes just the folder.
+// Each entry "relative/path|content"; content "hex:..." is binary, "link:target"
+// makes a symbolic link; a path ending in "/" makes just the folder.
 void buildTree(const QString &root, const QStringList &entries)
 {
     for (const QString &entry : entries) {
         const qsizetype bar = entry.indexOf(QLatin1Char('|'));
         const QString relative = bar < 0 ? entry : entry.left(bar);
         const QString path = root + QLatin1Char('/') + relative;
+        const QString content = entry.mid(bar + 1);
+        if (content.startsWith(QLatin1String("link:"))) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QVERIFY(QFile::link(content.mid(5), path));
+            continue;
+        }
         if (relative.endsWith(QLatin1Char('/'))) {
             QVERIFY(QDir().mkpath(path));
             continue;
         }
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        const QString content = entry.mid(bar + 1);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         if (content.startsWith(QLatin1String("hex:")))
@@ -56,7 +61,10 @@ void buildTree(const QString &root, const QStringList &entries)
 
 QStringList adapter(const QString &name, int index, const QString &address, int type = 1)
 {
-    const QString base = QStringLiteral("class/net/") + name + QLatin1Char('/');
+    // A bare name is an adapter folder under class/net; a path is taken as it stands.
+    const QString base = (name.contains(QLatin1Char('/')) ? name
+                                                          : QStringLiteral("class/net/") + name)
+                         + QLatin1Char('/');
     return {base + QStringLiteral("ifindex|%1\n").arg(index),
             base + QStringLiteral("type|%1\n").arg(type),
             base + QStringLiteral("address|") + address + QLatin1Char('\n')};
@@ -108,6 +116,26 @@ void TestMachineIdentity::computerId_data()
         << (QStringList{QStringLiteral("block/")} + adapter(QStringLiteral("eth0"), 2, kZero))
         << QString() << QStringLiteral("00-00-00-00-00-00")
         << QStringLiteral("00-00-00-00-00-00");
+    QTest::newRow("virtual adapters after the hardware ones")
+        << (QStringList{QStringLiteral("block/"),
+                        QStringLiteral("class/net/ifb0|link:../../devices/virtual/net/ifb0")}
+            + adapter(QStringLiteral("devices/virtual/net/ifb0"), 2,
+                      QStringLiteral("6a:10:68:d9:b0:40"))
+            + adapter(QStringLiteral("eth0"), 4, kMac))
+        << QString() << QStringLiteral("00-1A-2B-3C-4D-5E")
+        << QStringLiteral("00-1A-2B-3C-4D-5E");
+    QTest::newRow("virtual adapter when there is no other")
+        << (QStringList{QStringLiteral("block/"),
+                        QStringLiteral("class/net/br0|link:../../devices/virtual/net/br0")}
+            + adapter(QStringLiteral("devices/virtual/net/br0"), 2,
+                      QStringLiteral("6a:10:68:d9:b0:40")))
+        << QString() << QStringLiteral("6A-10-68-D9-B0-40")
+        << QStringLiteral("6A-10-68-D9-B0-40");
+    QTest::newRow("virtual disk is not the first disk")
+        << QStringList{QStringLiteral("block/loop0|link:../devices/virtual/block/loop0"),
+                       QStringLiteral("devices/virtual/block/loop0/serial|LOOPSERIAL\n"),
+                       QStringLiteral("block/vda/serial|disk-1\n")}
+        << QStringLiteral("DISK-1") << QString() << QStringLiteral("DISK-1");
     QTest::newRow("removable disk is not the first disk")
         << QStringList{QStringLiteral("block/sda/removable|1\n"),
                        QStringLiteral("block/sda/device/serial|USBSTICK\n"),
