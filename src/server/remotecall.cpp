@@ -1,0 +1,56 @@
+#include "remotecall.h"
+
+#include "marshal.h"
+#include "servererror.h"
+
+#include <QJsonObject>
+
+namespace orvan {
+
+QByteArray remoteMethodPath(const ServerConnection &connection, const char *className,
+                            const char *method)
+{
+    return connection.restPath() + className + "/%22" + method + "%22/";
+}
+
+QJsonArray callRemote(ServerConnection &connection, const char *className, const char *method,
+                      const QByteArray &arguments)
+{
+    const QByteArray body = "{\"_parameters\":[" + arguments + "]}";
+    const HttpResponse response
+        = connection.post(remoteMethodPath(connection, className, method), body);
+    const QString where = QLatin1String(className) + QLatin1Char('.') + QLatin1String(method);
+
+    if (response.status != 200) {
+        QString text;
+        try {
+            text = parseJsonValue(response.body)
+                       .toObject()
+                       .value(QLatin1String("error"))
+                       .toString();
+        } catch (const ServerError &) {
+            // not JSON: fall back to the status below
+        }
+        if (text.isEmpty())
+            text = QStringLiteral("Sunucu hatası (HTTP %1): %2").arg(response.status).arg(where);
+        throw ServerError(ServerError::Server, text, response.status);
+    }
+
+    QJsonValue answer;
+    try {
+        answer = parseJsonValue(response.body);
+    } catch (const ServerError &error) {
+        throw ServerError(ServerError::Protocol,
+                          error.message() + QStringLiteral(" (%1)").arg(where));
+    }
+    const QJsonValue result = answer.toObject().value(QLatin1String("result"));
+    if (!result.isArray()) {
+        throw ServerError(ServerError::Protocol,
+                          QStringLiteral("Sunucu cevabı beklenen biçimde değil: "
+                                         "\"result\" listesi yok (%1)")
+                              .arg(where));
+    }
+    return result.toArray();
+}
+
+} // namespace orvan

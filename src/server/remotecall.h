@@ -1,0 +1,26 @@
+#pragma once
+
+// One server-method call on an open connection:
+//   POST <rest path><class>/%22<method>%22/  {"_parameters":[<arguments>]}
+// answered by {"result":[...]} on success or a non-200 status with
+// {"error":"<text>"}.
+
+#include "serverconnection.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+
+namespace orvan {
+
+// arguments: the JSON texts of the in-arguments, already joined by commas.
+// Returns the result list. Raises a Server ServerError carrying the server's
+// text (and status) for an error answer, a Protocol one for an answer that is
+// not {"result":[...]}, a Transport one when the exchange fails.
+QJsonArray callRemote(ServerConnection &connection, const char *className, const char *method,
+                      const QByteArray &arguments);
+
+// The request path of a method, e.g. /datasnap/rest/TServerMethods1/%22KargoVer%22/
+QByteArray remoteMethodPath(const ServerConnection &connection, const char *className,
+                            const char *method);
+
+} // namespace orvan

@@ -1,0 +1,45 @@
+#pragma once
+
+// Taking results out of the proxy before it goes: a table result (a reader)
+// copied into a dataset, a data packet assigned to a dataset, a stream copied
+// into the caller's buffer.
+
+#include "server/dataset/dataset.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+namespace orvan {
+
+// A table result as the proxy holds it: the JSON table of the answer, read
+// once into a dataset with copyReader.
+class TableReader
+{
+public:
+    explicit TableReader(QJsonObject table)
+        : m_table(std::move(table))
+    { }
+    const QJsonObject &json() const { return m_table; }
+
+private:
+    QJsonObject m_table;
+};
+
+// Rebuilds target from the reader: its columns become the table's columns (names,
+// types, sizes, in order), the old content is discarded, every row appended.
+// Raises a Protocol ServerError for a malformed table (target keeps its content).
+void copyReader(const TableReader &reader, DataSet &target);
+
+// Assigns a data packet result to target, replacing structure and content.
+// Raises a Protocol ServerError for a malformed packet (target keeps its content).
+void assignDataPacket(const QString &packet, DataSet &target);
+
+// Copies a stream result in blocks of 1024 bytes until a read returns fewer.
+// Returns true and fills target when the copied length equals announcedSize.
+// An announced size of 0, a missing stream or a length that differs from the
+// announced size leaves target empty and returns false (no message: the
+// document or picture is simply not there).
+bool copyStream(const QByteArray *stream, qint64 announcedSize, QByteArray &target);
+
+} // namespace orvan

@@ -1,0 +1,380 @@
+#include "serverconnection.h"
+
+#include "buildsettings.h"
+#include "servererror.h"
+
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace orvan {
+
+namespace {
+
+// Largest answer accepted: far above any real result (a 50,000-row stock search
+// is about 40 MB), low enough that a broken length never exhausts memory.
+constexpr qint64 maxBodySize = qint64(1) << 30;
+constexpr int maxLineLength = 64 * 1024;
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+ServerConnection::ServerConnection()
+{
+    m_params = {
+        {QStringLiteral("ConnectionName"), QStringLiteral("DataSnapCONNECTION")},
+        {QStringLiteral("DriverName"), QStringLiteral("DataSnap")},
+        {QStringLiteral("LoginPrompt"), QStringLiteral("False")},
+        {QStringLiteral("HostName"), appServerHost()},
+        {QStringLiteral("Port"), appServerPort()},
+        {QStringLiteral("CommunicationProtocol"), QStringLiteral("tcp/ip")},
+        {QStringLiteral("DatasnapContext"), QStringLiteral("datasnap/")},
+        {QStringLiteral("DSProxyPort"), QStringLiteral("8090")},
+        {QStringLiteral("Filters"), QStringLiteral("{}")},
+    };
+}
+
+ServerConnection::~ServerConnection()
+{
+    close();
+}
+
+QByteArray ServerConnection::restPath() const
+{
+    QByteArray context = param(QStringLiteral("DatasnapContext")).toUtf8();
+    if (!context.startsWith('/'))
+        context.prepend('/');
+    if (!context.endsWith('/'))
+        context.append('/');
+    return context + "rest/";
+}
+
+std::unique_ptr<ServerConnection> ServerConnection::clone() const
+{
+    auto copy = std::make_unique<ServerConnection>();
+    copy->m_params = m_params;
+    copy->m_connectTimeout = m_connectTimeout;
+    copy->m_readTimeout = m_readTimeout;
+    return copy;
+}
+
+QString ServerConnection::endpoint() const
+{
+    return hostName() + QLatin1Char(':') + port();
+}
+
+bool ServerConnection::isOpen() const
+{
+    std::lock_guard<std::mutex> lock(m_fdMutex);
+    return m_fd >= 0;
+}
+
+void ServerConnection::close()
+{
+    std::lock_guard<std::mutex> lock(m_fdMutex);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_in.clear();
+    m_inPos = 0;
+}
+
+void ServerConnection::abort()
+{
+    std::lock_guard<std::mutex> lock(m_fdMutex);
+    if (m_fd >= 0)
+        ::shutdown(m_fd, SHUT_RDWR);
+}
+
+void ServerConnection::open()
+{
+    close();
+    const QByteArray host = hostName().toUtf8();
+    const QByteArray service = port().toUtf8();
+    addrinfo hints {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *addresses = nullptr;
+    const int rc = ::getaddrinfo(host.constData(), service.constData(), &hints, &addresses);
+    if (rc != 0) {
+        throw ServerError(ServerError::Transport,
+                          QStringLiteral("Sunucu adresi çözülemedi (%1): %2")
+                              .arg(endpoint(), QString::fromLocal8Bit(gai_strerror(rc))));
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    int lastError = ECONNREFUSED;
+    int fd = -1;
+    for (addrinfo *a = addresses; a && fd < 0; a = a->ai_next) {
+        const int s = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                               a->ai_protocol);
+        if (s < 0) {
+            lastError = errno;
+            continue;
+        }
+        int result = ::connect(s, a->ai_addr, a->ai_addrlen);
+        if (result < 0 && errno == EINPROGRESS) {
+            pollfd p {s, POLLOUT, 0};
+            const int left = int(qMax<qint64>(0, m_connectTimeout - timer.elapsed()));
+            int ready;
+            do {
+                ready = ::poll(&p, 1, left);
+            } while (ready < 0 && errno == EINTR);
+            if (ready == 0) {
+                lastError = ETIMEDOUT;
+            } else {
+                int error = 0;
+                socklen_t length = sizeof error;
+                ::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length);
+                result = error == 0 ? 0 : -1;
+                lastError = error;
+            }
+        } else if (result < 0) {
+            lastError = errno;
+        }
+        if (result == 0)
+            fd = s;
+        else
+            ::close(s);
+    }
+    ::freeaddrinfo(addresses);
+
+    if (fd < 0) {
+        throw ServerError(ServerError::Transport,
+                          QStringLiteral("Sunucuya bağlanılamadı (%1): %2")
+                              .arg(endpoint(), systemError(lastError)));
+    }
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    std::lock_guard<std::mutex> lock(m_fdMutex);
+    m_fd = fd;
+}
+
+void ServerConnection::failTransport(const QString &text)
+{
+    close();
+    throw ServerError(ServerError::Transport, text);
+}
+
+void ServerConnection::failProtocol(const QString &text)
+{
+    close();
+    throw ServerError(ServerError::Protocol, QStringLiteral("Sunucu cevabı okunamadı: ") + text);
+}
+
+void ServerConnection::sendAll(const QByteArray &data)
+{
+    const char *p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::send(m_fd, p, size_t(left), MSG_NOSIGNAL);
+        if (n > 0) {
+            p += n;
+            left -= n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd pfd {m_fd, POLLOUT, 0};
+            const int ready = ::poll(&pfd, 1, m_readTimeout);
+            if (ready == 0)
+                failTransport(QStringLiteral("Sunucuya istek gönderilemedi: zaman aşımı"));
+            if (ready < 0 && errno != EINTR)
+                failTransport(
+                    QStringLiteral("Sunucuya istek gönderilemedi: %1").arg(systemError(errno)));
+            continue;
+        }
+        failTransport(QStringLiteral("Sunucuya istek gönderilemedi: %1").arg(systemError(errno)));
+    }
+}
+
+bool ServerConnection::fill()
+{
+    if (m_inPos > 0 && m_inPos == m_in.size()) {
+        m_in.clear();
+        m_inPos = 0;
+    }
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            m_in.append(chunk, n);
+            return true;
+        }
+        if (n == 0)
+            return false;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            failTransport(QStringLiteral("Sunucu bağlantısı koptu: %1").arg(systemError(errno)));
+        pollfd pfd {m_fd, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, m_readTimeout);
+        if (ready == 0) {
+            failTransport(QStringLiteral("Sunucu %1 saniye içinde cevap vermedi.")
+                              .arg(m_readTimeout / 1000.0));
+        }
+        if (ready < 0 && errno != EINTR)
+            failTransport(QStringLiteral("Sunucu bağlantısı koptu: %1").arg(systemError(errno)));
+    }
+}
+
+QByteArray ServerConnection::readLine()
+{
+    for (;;) {
+        const qsizetype end = m_in.indexOf('\n', m_inPos);
+        if (end >= 0) {
+            QByteArray line = m_in.mid(m_inPos, end - m_inPos);
+            m_inPos = end + 1;
+            if (line.endsWith('\r'))
+                line.chop(1);
+            return line;
+        }
+        if (m_in.size() - m_inPos > maxLineLength)
+            failProtocol(QStringLiteral("çok uzun başlık satırı"));
+        if (!fill()) {
+            failTransport(QStringLiteral("Sunucu bağlantısı cevap tamamlanmadan kapandı."));
+        }
+    }
+}
+
+QByteArray ServerConnection::readExactly(qint64 count)
+{
+    while (m_in.size() - m_inPos < count) {
+        if (!fill()) {
+            failTransport(QStringLiteral("Sunucu bağlantısı cevap tamamlanmadan kapandı "
+                                         "(%1 bayt beklenirken %2 bayt geldi).")
+                              .arg(count)
+                              .arg(m_in.size() - m_inPos));
+        }
+    }
+    QByteArray data = m_in.mid(m_inPos, count);
+    m_inPos += count;
+    return data;
+}
+
+HttpResponse ServerConnection::readResponse(bool &closeAfter)
+{
+    for (;;) {
+        const QByteArray statusLine = readLine();
+        const QList<QByteArray> parts = statusLine.split(' ');
+        bool ok = false;
+        const int status = parts.size() >= 2 ? parts.at(1).toInt(&ok) : 0;
+        if (!statusLine.startsWith("HTTP/1.") || !ok || status < 100 || status > 999)
+            failProtocol(QStringLiteral("geçersiz durum satırı \"%1\"")
+                             .arg(QString::fromLatin1(statusLine.left(80))));
+        closeAfter = statusLine.startsWith("HTTP/1.0");
+
+        qint64 contentLength = -1;
+        bool chunked = false;
+        int headerBytes = 0;
+        for (;;) {
+            const QByteArray line = readLine();
+            if (line.isEmpty())
+                break;
+            headerBytes += line.size();
+            if (headerBytes > maxLineLength)
+                failProtocol(QStringLiteral("başlıklar çok uzun"));
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                failProtocol(QStringLiteral("geçersiz başlık satırı"));
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (name == "content-length") {
+                contentLength = value.toLongLong(&ok);
+                if (!ok || contentLength < 0 || contentLength > maxBodySize)
+                    failProtocol(QStringLiteral("geçersiz Content-Length"));
+            } else if (name == "transfer-encoding") {
+                chunked = value.toLower().contains("chunked");
+            } else if (name == "connection") {
+                const QByteArray v = value.toLower();
+                if (v.contains("close"))
+                    closeAfter = true;
+                else if (v.contains("keep-alive"))
+                    closeAfter = false;
+            }
+        }
+        if (status >= 100 && status < 200)
+            continue; // interim answer; the real one follows
+
+        HttpResponse response;
+        response.status = status;
+        if (chunked) {
+            for (;;) {
+                const QByteArray sizeLine = readLine();
+                const QByteArray hex = sizeLine.split(';').first().trimmed();
+                const qint64 size = hex.toLongLong(&ok, 16);
+                if (!ok || size < 0 || response.body.size() + size > maxBodySize)
+                    failProtocol(QStringLiteral("geçersiz parça uzunluğu"));
+                if (size == 0)
+                    break;
+                response.body += readExactly(size);
+                if (!readLine().isEmpty())
+                    failProtocol(QStringLiteral("parça sonu eksik"));
+            }
+            while (!readLine().isEmpty()) {
+                // trailer fields are not used
+            }
+        } else if (contentLength >= 0) {
+            response.body = readExactly(contentLength);
+        } else if (status == 204 || status == 304) {
+            // no body
+        } else {
+            // Neither length nor chunks: the body runs to the end of the stream.
+            while (fill()) {
+                if (m_in.size() - m_inPos > maxBodySize)
+                    failProtocol(QStringLiteral("cevap çok büyük"));
+            }
+            response.body = m_in.mid(m_inPos);
+            m_inPos = m_in.size();
+            closeAfter = true;
+        }
+        return response;
+    }
+}
+
+HttpResponse ServerConnection::post(const QByteArray &path, const QByteArray &body)
+{
+    if (!isOpen()) {
+        throw ServerError(ServerError::Transport,
+                          QStringLiteral("Sunucu bağlantısı açık değil (%1).").arg(endpoint()));
+    }
+    QByteArray hostHeader = hostName().toUtf8();
+    if (hostHeader.contains(':'))
+        hostHeader = '[' + hostHeader + ']'; // an IPv6 literal
+    QByteArray request;
+    request.reserve(body.size() + 256);
+    request += "POST " + path + " HTTP/1.1\r\n";
+    request += "Host: " + hostHeader + ':' + port().toUtf8() + "\r\n";
+    request += "Content-Type: text/plain;charset=UTF-8\r\n";
+    request += "Accept: application/json\r\n";
+    request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    request += "\r\n";
+    request += body;
+
+    // Bytes left over from an earlier answer would belong to no request.
+    m_in.clear();
+    m_inPos = 0;
+    sendAll(request);
+    bool closeAfter = false;
+    HttpResponse response = readResponse(closeAfter);
+    if (closeAfter || m_inPos != m_in.size())
+        close();
+    return response;
+}
+
+} // namespace orvan

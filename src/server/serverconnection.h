@@ -1,0 +1,95 @@
+#pragma once
+
+// A connection to the application server: the settings of the main connection
+// `bagc` (host, port and the other driver parameters, kept as data) and, while
+// open, one TCP socket that carries HTTP/1.1 requests one after the other.
+//
+// Blocking I/O on the calling thread, no event loop needed; a connection and
+// everything made on it are used by one thread at a time. abort() is the one
+// member that may be called from another thread (to stop a waiting read).
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+namespace orvan {
+
+struct HttpResponse
+{
+    int status = 0;
+    QByteArray body;
+};
+
+class ServerConnection
+{
+public:
+    // The design-time settings of `bagc`, with the host of the build settings.
+    ServerConnection();
+    ~ServerConnection();
+    ServerConnection(const ServerConnection &) = delete;
+    ServerConnection &operator=(const ServerConnection &) = delete;
+
+    // Driver parameters by name: "ConnectionName", "DriverName", "HostName",
+    // "Port", "CommunicationProtocol", "DatasnapContext", "DSProxyPort",
+    // "Filters", "LoginPrompt". Only HostName, Port and DatasnapContext are used.
+    QString param(const QString &name) const { return m_params.value(name); }
+    void setParam(const QString &name, const QString &value) { m_params[name] = value; }
+    const QMap<QString, QString> &params() const { return m_params; }
+
+    QString hostName() const { return param(QStringLiteral("HostName")); }
+    void setHostName(const QString &host) { setParam(QStringLiteral("HostName"), host); }
+    QString port() const { return param(QStringLiteral("Port")); }
+    void setPort(const QString &port) { setParam(QStringLiteral("Port"), port); }
+    // "/datasnap/rest/" from the DatasnapContext parameter.
+    QByteArray restPath() const;
+
+    // Timeouts in milliseconds: connecting (default 5 s), and waiting for the
+    // next bytes of an answer or for room to send (default 60 s).
+    int connectTimeout() const { return m_connectTimeout; }
+    void setConnectTimeout(int ms) { m_connectTimeout = ms; }
+    int readTimeout() const { return m_readTimeout; }
+    void setReadTimeout(int ms) { m_readTimeout = ms; }
+
+    // A new, unopened connection with all parameters and timeouts of this one.
+    std::unique_ptr<ServerConnection> clone() const;
+
+    // Establishes the TCP connection (closing a previous one first). Raises a
+    // Transport ServerError when the host cannot be resolved or reached.
+    void open();
+    void close();
+    bool isOpen() const;
+    // Wakes a read or write waiting on this connection from another thread;
+    // the waiting call then fails with a Transport error and closes.
+    void abort();
+
+    // One request on the open connection: POST path with the JSON body, with
+    // Host, Content-Type, Accept and Content-Length, and its whole answer
+    // (Content-Length, chunked, or up to the server's close). Any failure on the
+    // way closes the connection and raises a Transport ServerError; an answer
+    // that breaks HTTP framing raises a Protocol one.
+    HttpResponse post(const QByteArray &path, const QByteArray &body);
+
+private:
+    void sendAll(const QByteArray &data);
+    bool fill(); // more bytes into m_in; false at end of stream
+    QByteArray readLine();
+    QByteArray readExactly(qint64 count);
+    HttpResponse readResponse(bool &closeAfter);
+    [[noreturn]] void failTransport(const QString &text);
+    [[noreturn]] void failProtocol(const QString &text);
+    QString endpoint() const;
+
+    QMap<QString, QString> m_params;
+    int m_connectTimeout = 5000;
+    int m_readTimeout = 60000;
+
+    mutable std::mutex m_fdMutex; // guards m_fd against abort() from another thread
+    int m_fd = -1;
+    QByteArray m_in; // bytes read and not yet consumed
+    qsizetype m_inPos = 0;
+};
+
+} // namespace orvan

@@ -1,0 +1,297 @@
+// Transferred records: construction defaults, Kopyala, the wire form against
+// hand-written golden samples, and what the reader rejects. Also the date-time
+// numbers of report arguments and the JSON text writer.
+
+#include "server/acilisekran.h"
+#include "server/jsonwriter.h"
+#include "server/mobilcaribilgisi.h"
+#include "server/servererror.h"
+#include "server/siparisdipayrinti.h"
+#include "server/sonucbilgisi.h"
+#include "server/tdatetime.h"
+#include "server/tussonuclari.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace orvan;
+
+namespace {
+
+QByteArray golden(const QString &name)
+{
+    QFile file(QStringLiteral(ORVAN_FIXTURES "/wire/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll().trimmed();
+}
+
+// Golden bytes in, the same bytes out; Kopyala onto an instance whose every
+// field differs gives the same bytes; Kopyala of a default instance resets
+// every field.
+template <class T> void checkRecord(const QString &fixture)
+{
+    const QByteArray text = golden(fixture);
+    const std::unique_ptr<T> read = T::fromJson(text);
+    QVERIFY(read);
+    QCOMPARE(read->toJson(), text);
+
+    // Kopyala onto an instance in which every field holds another value.
+    QJsonObject fields
+        = QJsonDocument::fromJson(text).object().value(QLatin1String("fields")).toObject();
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const QJsonValue v = it.value();
+        if (v.isString())
+            it.value() = v.toString() + QLatin1String("-eski");
+        else if (v.isBool())
+            it.value() = !v.toBool();
+        else
+            it.value() = v.toDouble() == 7 ? 8 : 7;
+    }
+    QJsonObject other {{QStringLiteral("type"), QLatin1String(T::TypeName)},
+                       {QStringLiteral("id"), 1},
+                       {QStringLiteral("fields"), fields}};
+    const std::unique_ptr<T> filled = T::fromJson(QJsonValue(other));
+    T target;
+    target.Kopyala(*filled);
+    QCOMPARE(fields.size(), qsizetype(T::wireFields().size()));
+    target.Kopyala(*read);
+    QCOMPARE(target.toJson(), text);
+    // Copying a default instance back replaces every field again.
+    target.Kopyala(T());
+    QCOMPARE(target.toJson(), T().toJson());
+}
+
+} // namespace
+
+class TestServerRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sessionRecordDefaults()
+    {
+        const TSonucBilgisi record;
+        QCOMPARE(record.MusteriTipi(), 1);
+        QCOMPARE(record.Version(), 1);
+        QCOMPARE(record.Varmi(), false);
+        QCOMPARE(record.toJson(),
+                 QByteArray("{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":{"
+                            "\"FBILGISAYARID\":\"\",\"FSaticiMail\":\"\",\"FSirano\":0,"
+                            "\"FCariAdi\":\"\",\"FSIFRE\":\"\",\"FSaticiNo\":0,\"FCARINO\":0,"
+                            "\"FAKTIF\":0,\"FKullanicimail\":\"\",\"FADI\":\"\","
+                            "\"FSaticiTelefon\":\"\",\"Fcarikod\":\"\",\"FVarmi\":false,"
+                            "\"FSaticiAdi\":\"\",\"FBilgiSayarAdi\":\"\",\"FDisip\":\"\","
+                            "\"FIcip\":\"\",\"FBilgisayarKullanici\":\"\",\"FMusteriTipi\":1,"
+                            "\"FVersion\":1}}"));
+    }
+
+    void sessionRecordKopyala()
+    {
+        const auto server = TSonucBilgisi::fromJson(golden(QStringLiteral("sonucbilgisi.json")));
+        QVERIFY(server);
+        TSonucBilgisi shared;
+        shared.setVarmi(false);
+        shared.setMusteriTipi(1);
+        shared.setCARINO(99);
+        shared.setcarikod(QStringLiteral("ESKİ"));
+        const TSonucBilgisi *identity = &shared;
+        shared.Kopyala(*server);
+        QCOMPARE(&shared, identity);
+        QCOMPARE(shared.Varmi(), true);
+        QCOMPARE(shared.MusteriTipi(), 3);
+        QCOMPARE(shared.Version(), 6);
+        QCOMPARE(shared.CARINO(), 12);
+        QCOMPARE(shared.carikod(), QStringLiteral("120.01.012"));
+        QCOMPARE(shared.SIFRE(), QStringLiteral("gizli\"1\\x"));
+        QCOMPARE(shared.toJson(), server->toJson());
+        // Afterwards the two share nothing.
+        server->setCariAdi(QStringLiteral("BAŞKA"));
+        QCOMPARE(shared.CariAdi(), QStringLiteral("ÖZ KARDEŞLER OTO"));
+    }
+
+    void recordsGoldenAndKopyala()
+    {
+        checkRecord<TSonucBilgisi>(QStringLiteral("sonucbilgisi.json"));
+        checkRecord<TSiparisDipAyrinti>(QStringLiteral("siparisdipayrinti.json"));
+        checkRecord<TTusSonuclari>(QStringLiteral("tussonuclari.json"));
+        checkRecord<TMobilCariBilgisi>(QStringLiteral("mobilcaribilgisi.json"));
+    }
+
+    void siparisDipKopyalaEmptyOverFilled()
+    {
+        TSiparisDipAyrinti target;
+        target.setBizimMesaj(QStringLiteral("eski not"));
+        target.setSaticiNotu(QStringLiteral("eski"));
+        const auto source = TSiparisDipAyrinti::fromJson(golden("siparisdipayrinti.json"));
+        target.Kopyala(*source);
+        QCOMPARE(target.BizimMesaj(), QString());
+        QCOMPARE(target.SaticiNotu(), QStringLiteral("Ara\r\nbeni"));
+    }
+
+    void openingScreens()
+    {
+        const QByteArray text = golden(QStringLiteral("acilisekranlariki.json"));
+        const auto list = TAcilisEkranlariki::fromJson(text);
+        QVERIFY(list);
+        QCOMPARE(int(list->Ekranlar().size()), 2);
+        QCOMPARE(list->Ekranlar()[0]->SiraNo(), 1);
+        QCOMPARE(list->Ekranlar()[0]->Resim(), QStringLiteral("FFD8FFD9"));
+        QCOMPARE(list->Ekranlar()[1]->Arama(), QStringLiteral("#YENİ#"));
+        QCOMPARE(list->toJson(), text);
+        QCOMPARE(TAcilisEkranlariki().toJson(),
+                 QByteArray("{\"type\":\"mobilstokunit.TAcilisEkranlariki\",\"id\":1,"
+                            "\"fields\":{\"FEkranlar\":[]}}"));
+    }
+
+    void readerLeniency()
+    {
+        // Missing members keep the defaults, unknown members are ignored,
+        // null is no object.
+        const auto record = TSonucBilgisi::fromJson(
+            QByteArray("{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":7,\"fields\":"
+                       "{\"FCARINO\":5,\"FYeniAlan\":[1,2],\"FADI\":\"X\"},\"extra\":1}"));
+        QVERIFY(record);
+        QCOMPARE(record->CARINO(), 5);
+        QCOMPARE(record->ADI(), QStringLiteral("X"));
+        QCOMPARE(record->MusteriTipi(), 1);
+        QCOMPARE(record->Version(), 1);
+        QVERIFY(!TSonucBilgisi::fromJson(QByteArray("null")));
+    }
+
+    void readerRejects_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("fragment");
+        const QByteArray head = "{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":";
+        QTest::newRow("wrong type name")
+            << QByteArray("{\"type\":\"baglantiu.TTusSonuclari\",\"id\":1,\"fields\":{}}")
+            << "baglantiu.TTusSonuclari";
+        QTest::newRow("no type") << QByteArray("{\"id\":1,\"fields\":{}}") << "tür adı";
+        QTest::newRow("fields not object") << head + "[]}"
+                                           << "fields";
+        QTest::newRow("fields missing")
+            << QByteArray("{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1}") << "fields";
+        QTest::newRow("id zero") << QByteArray(
+            "{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":0,\"fields\":{}}")
+                                 << "id";
+        QTest::newRow("id missing")
+            << QByteArray("{\"type\":\"baglantiu.TSonucBilgisi\",\"fields\":{}}") << "id";
+        QTest::newRow("text as number") << head + "{\"FADI\":5}}"
+                                        << "FADI";
+        QTest::newRow("integer as text") << head + "{\"FCARINO\":\"12\"}}"
+                                         << "FCARINO";
+        QTest::newRow("integer with fraction") << head + "{\"FSirano\":1.5}}"
+                                               << "FSirano";
+        QTest::newRow("integer out of range") << head + "{\"FVersion\":2147483648}}"
+                                              << "FVersion";
+        QTest::newRow("boolean as number") << head + "{\"FVarmi\":1}}"
+                                           << "FVarmi";
+        QTest::newRow("null member") << head + "{\"FADI\":null}}"
+                                     << "FADI";
+        QTest::newRow("not an object") << QByteArray("[1]") << "nesne";
+        QTest::newRow("not JSON") << QByteArray("{\"type\":") << "JSON";
+    }
+
+    void readerRejects()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, fragment);
+        try {
+            TSonucBilgisi::fromJson(json);
+            QFAIL("accepted");
+        } catch (const ServerError &error) {
+            QCOMPARE(error.kind(), ServerError::Protocol);
+            QVERIFY2(error.message().contains(fragment), qPrintable(error.message()));
+        }
+    }
+
+    void listRejects_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        const QByteArray head = "{\"type\":\"mobilstokunit.TAcilisEkranlariki\",\"id\":1,"
+                                "\"fields\":{\"FEkranlar\":";
+        const QByteArray item = "{\"type\":\"mobilstokunit.TAcilisEkran\",\"id\":2,\"fields\":{}}";
+        QTest::newRow("null element") << head + "[" + item + ",null]}}";
+        QTest::newRow("duplicate id") << head + "[" + item + "," + item + "]}}";
+        QTest::newRow("element of another class")
+            << head + "[{\"type\":\"baglantiu.TTusSonuclari\",\"id\":2,\"fields\":{}}]}}";
+        QTest::newRow("not an array") << head + item + "}}";
+    }
+
+    void listRejects()
+    {
+        QFETCH(QByteArray, json);
+        QVERIFY_THROWS_EXCEPTION(ServerError, TAcilisEkranlariki::fromJson(json));
+    }
+
+    void dateTimeNumbers_data()
+    {
+        QTest::addColumn<QDateTime>("dateTime");
+        QTest::addColumn<double>("number");
+        QTest::newRow("epoch") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << 0.0;
+        QTest::newRow("2024-01-01") << QDateTime(QDate(2024, 1, 1), QTime(0, 0)) << 45292.0;
+        QTest::newRow("evening") << QDateTime(QDate(2024, 1, 31), QTime(18, 0)) << 45322.75;
+        QTest::newRow("day before epoch, 06:00")
+            << QDateTime(QDate(1899, 12, 29), QTime(6, 0)) << -1.25;
+        QTest::newRow("1800") << QDateTime(QDate(1800, 1, 1), QTime(0, 0)) << -36522.0;
+        QTest::newRow("leap day noon") << QDateTime(QDate(2000, 2, 29), QTime(12, 0)) << 36585.5;
+    }
+
+    void dateTimeNumbers()
+    {
+        QFETCH(QDateTime, dateTime);
+        QFETCH(double, number);
+        QCOMPARE(toTDateTime(dateTime), number);
+        QCOMPARE(fromTDateTime(number), dateTime);
+        if (dateTime.time() == QTime(0, 0))
+            QCOMPARE(toTDateTime(dateTime.date()), number);
+    }
+
+    void dateTimeOddValues()
+    {
+        // A value a hair below midnight rounds to the next day's midnight.
+        QCOMPARE(fromTDateTime(45292.9999999999), QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
+        QVERIFY(!fromTDateTime(std::nan("")).isValid());
+        QVERIFY(!fromTDateTime(1e300).isValid());
+    }
+
+    void jsonText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("fraction") << 0.1 << QByteArray("0.1");
+        QTest::newRow("money") << 1234.56 << QByteArray("1234.56");
+        QTest::newRow("whole") << 20.0 << QByteArray("20");
+        QTest::newRow("negative") << -2.75 << QByteArray("-2.75");
+        QTest::newRow("large") << 1e21 << QByteArray("1e+21");
+        QTest::newRow("third") << 1.0 / 3 << QByteArray("0.3333333333333333");
+    }
+
+    void jsonText()
+    {
+        QFETCH(double, value);
+        QFETCH(QByteArray, text);
+        QByteArray out;
+        json::appendDouble(out, value);
+        QCOMPARE(out, text);
+        QCOMPARE(QJsonDocument::fromJson("[" + out + "]").array().at(0).toDouble(), value);
+    }
+
+    void jsonTextRejectsAndEscapes()
+    {
+        QByteArray out;
+        QVERIFY_THROWS_EXCEPTION(ServerError, json::appendDouble(out, std::nan("")));
+        QVERIFY_THROWS_EXCEPTION(ServerError, json::appendDouble(out, HUGE_VAL));
+        out.clear();
+        json::appendString(out, QStringLiteral("a\"b\\c\r\n\t\x01/ğ"));
+        QCOMPARE(out, QByteArray("\"a\\\"b\\\\c\\r\\n\\t\\u0001/\xc4\x9f\""));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerRecords)
+#include "tst_serverrecords.moc"
