@@ -4,15 +4,29 @@ namespace orvan {
 
 namespace {
 
-int hexDigit(char16_t c)
+// Value of each ASCII character as a hex digit, -1 for the others.
+struct HexTable
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
+    signed char value[128];
+
+    HexTable()
+    {
+        for (signed char &v : value)
+            v = -1;
+        for (int i = 0; i < 10; ++i)
+            value['0' + i] = static_cast<signed char>(i);
+        for (int i = 0; i < 6; ++i) {
+            value['A' + i] = static_cast<signed char>(10 + i);
+            value['a' + i] = static_cast<signed char>(10 + i);
+        }
+    }
+};
+
+const HexTable kHex;
+
+inline int hexDigit(char16_t c)
+{
+    return c < 128 ? kHex.value[c] : -1;
 }
 
 } // namespace
