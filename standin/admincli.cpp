@@ -1,0 +1,232 @@
+#include "admincli.h"
+
+#include "computerid.h"
+#include "demodata.h"
+#include "httpclient.h"
+#include "jsonvalue.h"
+#include "sqlitestorage.h"
+#include "standinserver.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+namespace standin {
+
+void printUsage()
+{
+    std::printf(
+        "orvan-standin: stand-in application, web and download server\n\n"
+        "  orvan-standin [serve] [options]      start the servers (creates the database)\n"
+        "  orvan-standin create-db [--force]    create and fill the database\n"
+        "  orvan-standin users                  list users and their computer IDs\n"
+        "  orvan-standin bind ID USER           let computer ID log in as USER\n"
+        "  orvan-standin bind-local USER        bind this machine's computer ID to USER\n"
+        "  orvan-standin local-id               print this machine's computer ID\n"
+        "  orvan-standin set-news TEXT          change the scrolling text (and broadcast)\n"
+        "  orvan-standin set-price STOKNO PRICE change a stock's list price (and broadcast)\n"
+        "  orvan-standin set-version N          the program version the server expects\n"
+        "  orvan-standin broadcast [JSON]       broadcast on \"Kozalak\" via the running server\n\n"
+        "options: --port 9090 --web-port 8080 --db FILE --stocks N (3000, up to 200000)\n"
+        "         --seed S --bind ADDRESS (127.0.0.1) --workers N (8) --quiet\n"
+        "         --search-limit N (2000)\n");
+}
+
+void printDemoUsers()
+{
+    int n = 0;
+    const DemoUser *u = demoUsers(n);
+    std::printf("Demo users (user name / password, computer ID already bound):\n");
+    for (int k = 0; k < n; ++k)
+        std::printf("  %-7s / %-5s  type %d  %-12s %s\n", u[k].name, u[k].password, u[k].type,
+                    u[k].computerId, u[k].what);
+}
+
+namespace {
+
+int broadcastTo(const QString &host, int port, const std::string &json, bool quietFailure)
+{
+    HttpClient c(host.toStdString(), port, 3000);
+    std::string params = "\"Kozalak\"," + json;
+    ClientResponse r = c.call("BroadcastToChannel", params, "DSAdmin");
+    if (!r.ok || r.status != 200) {
+        if (!quietFailure)
+            std::fprintf(stderr, "broadcast failed: %s %s\n", r.error.c_str(), r.body.c_str());
+        else
+            std::printf("(no running server on %s:%d was told; clients see the change at their "
+                        "next refresh)\n",
+                        host.toStdString().c_str(), port);
+        return 1;
+    }
+    std::printf("broadcast sent on Kozalak\n");
+    return 0;
+}
+
+int bindUser(DbConnection &db, const std::string &id, const std::string &user)
+{
+    QueryResult u = db.query("SELECT sirano, musteritipi FROM kullanici WHERE adi = ?", {user});
+    if (u.empty()) {
+        std::fprintf(stderr, "no user named %s (see: orvan-standin users)\n", user.c_str());
+        return 1;
+    }
+    if (id.empty()) {
+        std::fprintf(stderr, "empty computer ID\n");
+        return 1;
+    }
+    inTransaction(db, [&] {
+        db.exec("INSERT INTO bilgisayar (bilgisayarid, kullanici) VALUES (?, ?)"
+                " ON CONFLICT (bilgisayarid) DO UPDATE SET kullanici = excluded.kullanici",
+                {id, u.rows[0][0]});
+    });
+    std::printf("computer ID %s now logs in as %s (type %lld)\n", id.c_str(), user.c_str(),
+                static_cast<long long>(u.rows[0][1].toInt()));
+    return 0;
+}
+
+} // namespace
+
+int runAdminCommand(const QStringList &args, const QString &dbPath, int stocks,
+                    unsigned long long seed, const QString &host, int port)
+{
+    if (args.isEmpty())
+        return -1;
+    const QString cmd = args.first();
+    static const QStringList known = {"create-db", "users",      "bind",      "bind-local",
+                                      "local-id",  "set-news",   "set-price", "set-version",
+                                      "broadcast"};
+    if (!known.contains(cmd))
+        return -1;
+    if (cmd == "local-id") {
+        std::printf("%s\n", localComputerId().c_str());
+        return 0;
+    }
+    if (cmd == "broadcast") {
+        std::string json = "{\"olay\":\"yonetim\"}";
+        if (args.size() > 1) {
+            json = args[1].toStdString();
+            if (!parseJson(json).ok) { // a plain text is sent as a JSON string
+                std::string s;
+                appendJsonString(s, json);
+                json = s;
+            }
+        }
+        return broadcastTo(host, port, json, false);
+    }
+    const bool force = args.contains("--force");
+    if (cmd == "create-db" && force && QFile::exists(dbPath)) {
+        QFile::remove(dbPath);
+        QFile::remove(dbPath + "-wal");
+        QFile::remove(dbPath + "-shm");
+    }
+    DemoOptions demo;
+    demo.stocks = stocks;
+    demo.seed = seed;
+    std::string error;
+    bool created = false;
+    if (!ensureDatabase(dbPath.toStdString(), demo, error, &created)) {
+        std::fprintf(stderr, "database %s: %s\n", dbPath.toStdString().c_str(), error.c_str());
+        return 1;
+    }
+    if (cmd == "create-db") {
+        std::printf("%s %s\n", dbPath.toStdString().c_str(),
+                    created ? "created with demo data" : "already exists (use --force)");
+        printDemoUsers();
+        return 0;
+    }
+    SqliteStorage storage(dbPath.toStdString());
+    auto db = storage.connect();
+    try {
+        if (cmd == "users") {
+            QueryResult q = db->query(
+                "SELECT k.adi, k.sifre, k.musteritipi, k.aktif, k.carino, k.saticino,"
+                " group_concat(b.bilgisayarid, ', ') FROM kullanici k"
+                " LEFT JOIN bilgisayar b ON b.kullanici = k.sirano GROUP BY k.sirano"
+                " ORDER BY k.sirano");
+            std::printf("%-8s %-6s %-4s %-5s %-6s %-6s %s\n", "USER", "PASS", "TYPE", "AKTIF",
+                        "CARINO", "SATICI", "COMPUTER IDS");
+            for (const auto &r : q.rows)
+                std::printf("%-8s %-6s %-4lld %-5lld %-6lld %-6lld %s\n", r[0].toText().c_str(),
+                            r[1].toText().c_str(), static_cast<long long>(r[2].toInt()),
+                            static_cast<long long>(r[3].toInt()),
+                            static_cast<long long>(r[4].toInt()),
+                            static_cast<long long>(r[5].toInt()), r[6].toText().c_str());
+            return 0;
+        }
+        if (cmd == "bind") {
+            if (args.size() < 3) {
+                std::fprintf(stderr, "usage: orvan-standin bind COMPUTERID USER\n");
+                return 2;
+            }
+            QString id = args[1].toUpper();
+            id.remove(' ');
+            return bindUser(*db, id.toStdString(), args[2].toUpper().toStdString());
+        }
+        if (cmd == "bind-local") {
+            if (args.size() < 2) {
+                std::fprintf(stderr, "usage: orvan-standin bind-local USER\n");
+                return 2;
+            }
+            std::string id = localComputerId();
+            if (id.empty()) {
+                std::fprintf(stderr, "this machine has no disk serial and no adapter address; "
+                                     "its computer ID is empty\n");
+                return 1;
+            }
+            return bindUser(*db, id, args[1].toUpper().toStdString());
+        }
+        if (cmd == "set-news") {
+            if (args.size() < 2) {
+                std::fprintf(stderr, "usage: orvan-standin set-news TEXT\n");
+                return 2;
+            }
+            inTransaction(*db, [&] {
+                db->exec("INSERT INTO ayar VALUES ('kayanyazi', ?) ON CONFLICT (anahtar)"
+                         " DO UPDATE SET deger = excluded.deger",
+                         {args[1].toStdString()});
+            });
+            std::printf("scrolling text changed\n");
+            broadcastTo(host, port, "{\"olay\":\"haber\"}", true);
+            return 0;
+        }
+        if (cmd == "set-price") {
+            bool ok1 = false, ok2 = false;
+            int stokno = args.size() > 2 ? args[1].toInt(&ok1) : 0;
+            double price = args.size() > 2 ? args[2].toDouble(&ok2) : 0;
+            if (!ok1 || !ok2 || price < 0) {
+                std::fprintf(stderr, "usage: orvan-standin set-price STOKNO PRICE\n");
+                return 2;
+            }
+            int64_t n = inTransaction(*db, [&] {
+                return db->exec("UPDATE stok SET fiyat = ? WHERE stokno = ?", {price, stokno});
+            });
+            if (n == 0) {
+                std::fprintf(stderr, "no stock %d\n", stokno);
+                return 1;
+            }
+            std::printf("stock %d now costs %.2f\n", stokno, price);
+            broadcastTo(host, port, "{\"olay\":\"fiyat\"}", true);
+            return 0;
+        }
+        if (cmd == "set-version") {
+            bool ok = false;
+            int v = args.size() > 1 ? args[1].toInt(&ok) : 0;
+            if (!ok) {
+                std::fprintf(stderr, "usage: orvan-standin set-version N\n");
+                return 2;
+            }
+            inTransaction(*db, [&] {
+                db->exec("INSERT INTO ayar VALUES ('version', ?) ON CONFLICT (anahtar)"
+                         " DO UPDATE SET deger = excluded.deger",
+                         {std::to_string(v)});
+            });
+            std::printf("expected version is now %d\n", v);
+            return 0;
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return -1;
+}
+
+} // namespace standin

@@ -1,0 +1,33 @@
+// The application server on port 9090: routes POST /datasnap/rest/<class>/"<Method>"/
+// to the remote methods (run on the worker pool) and to the channel hub.
+#pragma once
+
+#include "httpserver.h"
+
+#include <functional>
+
+class QThreadPool;
+
+namespace standin {
+
+struct AppContext;
+class ChannelHub;
+
+class AppServer
+{
+public:
+    AppServer(AppContext &app, ChannelHub &hub, QThreadPool &pool, bool log);
+
+    void handle(HttpRequest &&req, const Responder &r);
+    static HttpResponse errorResponse(int status, const std::string &message);
+
+private:
+    void runMethod(const std::string &name, const HttpRequest &req, const Responder &r);
+
+    AppContext &m_app;
+    ChannelHub &m_hub;
+    QThreadPool &m_pool;
+    bool m_log;
+};
+
+} // namespace standin

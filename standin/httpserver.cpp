@@ -1,0 +1,383 @@
+#include "httpserver.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cctype>
+#include <cstdio>
+
+namespace standin {
+
+const std::string *HttpRequest::header(const std::string &lowerName) const
+{
+    for (const auto &h : headers) {
+        if (h.first == lowerName)
+            return &h.second;
+    }
+    return nullptr;
+}
+
+const char *reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 411: return "Length Required";
+    case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+std::string percentDecode(const std::string &s, bool plusIsSpace)
+{
+    std::string out;
+    out.reserve(s.size());
+    auto hexval = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    for (size_t k = 0; k < s.size(); ++k) {
+        char c = s[k];
+        if (c == '%' && k + 2 < s.size()) {
+            int a = hexval(s[k + 1]);
+            int b = hexval(s[k + 2]);
+            if (a >= 0 && b >= 0) {
+                out += char(a * 16 + b);
+                k += 2;
+                continue;
+            }
+        }
+        out += (plusIsSpace && c == '+') ? ' ' : c;
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> parseQuery(const std::string &q)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    size_t pos = 0;
+    while (pos <= q.size()) {
+        size_t amp = q.find('&', pos);
+        if (amp == std::string::npos)
+            amp = q.size();
+        std::string part = q.substr(pos, amp - pos);
+        if (!part.empty()) {
+            size_t eq = part.find('=');
+            std::string k = percentDecode(part.substr(0, eq), true);
+            std::string v = eq == std::string::npos ? std::string()
+                                                    : percentDecode(part.substr(eq + 1), true);
+            out.emplace_back(std::move(k), std::move(v));
+        }
+        pos = amp + 1;
+    }
+    return out;
+}
+
+Responder::Responder(std::shared_ptr<ConnectionLink> link)
+    : m_link(std::move(link)), m_done(std::make_shared<std::atomic_bool>(false))
+{
+}
+
+bool Responder::alive() const
+{
+    if (!m_link)
+        return false;
+    std::lock_guard<std::mutex> lock(m_link->mutex);
+    return m_link->connection != nullptr;
+}
+
+bool Responder::send(HttpResponse response) const
+{
+    if (!m_link || !m_done || m_done->exchange(true))
+        return false;
+    std::lock_guard<std::mutex> lock(m_link->mutex);
+    HttpConnection *c = m_link->connection;
+    if (!c)
+        return false;
+    // Posted while the link is locked: the connection cannot be destroyed before
+    // the event is queued, and Qt drops the event if it is destroyed afterwards.
+    QMetaObject::invokeMethod(
+        c, [c, r = std::move(response)] { c->writeResponse(r); }, Qt::QueuedConnection);
+    return true;
+}
+
+HttpServer::HttpServer(std::string name, HttpHandler handler, ErrorBodyFn errorBody,
+                       HttpLimits limits, QObject *parent)
+    : QObject(parent), m_name(std::move(name)), m_handler(std::move(handler)),
+      m_errorBody(std::move(errorBody)), m_limits(limits), m_server(new QTcpServer(this))
+{
+    m_server->setMaxPendingConnections(256);
+    connect(m_server, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
+}
+
+HttpServer::~HttpServer() = default;
+
+bool HttpServer::listen(const QHostAddress &address, quint16 port)
+{
+    return m_server->listen(address, port);
+}
+
+quint16 HttpServer::port() const
+{
+    return m_server->serverPort();
+}
+
+std::string HttpServer::errorString() const
+{
+    return m_server->errorString().toStdString();
+}
+
+void HttpServer::onNewConnection()
+{
+    while (QTcpSocket *s = m_server->nextPendingConnection())
+        new HttpConnection(this, s);
+}
+
+HttpConnection::HttpConnection(HttpServer *server, QTcpSocket *socket)
+    : QObject(server), m_server(server), m_socket(socket), m_idle(new QTimer(this)),
+      m_link(std::make_shared<ConnectionLink>())
+{
+    m_link->connection = this;
+    ++m_server->m_open;
+    m_socket->setParent(this);
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(server->m_limits.idleTimeoutMs);
+    connect(m_idle, &QTimer::timeout, this, [this] {
+        if (m_state != State::Waiting)
+            finish();
+        else
+            m_idle->start();
+    });
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
+    connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::finish);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        if (e != QAbstractSocket::RemoteHostClosedError)
+            finish();
+    });
+    m_idle->start();
+}
+
+HttpConnection::~HttpConnection()
+{
+    std::lock_guard<std::mutex> lock(m_link->mutex);
+    m_link->connection = nullptr;
+}
+
+void HttpConnection::finish()
+{
+    if (!m_socket)
+        return; // already closing
+    {
+        std::lock_guard<std::mutex> lock(m_link->mutex);
+        m_link->connection = nullptr;
+    }
+    m_state = State::Closing;
+    --m_server->m_open;
+    m_socket->disconnect(this);
+    m_socket->abort();
+    m_socket = nullptr;
+    deleteLater();
+}
+
+void HttpConnection::onReadyRead()
+{
+    if (!m_socket)
+        return;
+    QByteArray data = m_socket->readAll();
+    if (m_state == State::Closing)
+        return;
+    m_buffer.append(data.constData(), size_t(data.size()));
+    m_idle->start();
+    processBuffer();
+}
+
+void HttpConnection::fail(int status, const std::string &message)
+{
+    HttpResponse r = m_server->m_errorBody(status, message);
+    r.close = true;
+    m_state = State::Waiting;
+    writeResponse(r);
+}
+
+bool HttpConnection::parseHeader(size_t headerEnd)
+{
+    std::string head = m_buffer.substr(0, headerEnd);
+    m_buffer.erase(0, headerEnd + 4);
+    m_request = HttpRequest();
+    m_request.peer = m_socket->peerAddress().toString().toStdString();
+    size_t lineEnd = head.find("\r\n");
+    std::string line = head.substr(0, lineEnd);
+    size_t sp1 = line.find(' ');
+    size_t sp2 = line.rfind(' ');
+    if (sp1 == std::string::npos || sp2 == sp1) {
+        fail(400, "malformed request line");
+        return false;
+    }
+    m_request.method = line.substr(0, sp1);
+    m_request.target = line.substr(sp1 + 1, sp2 - sp1 - 1);
+    m_request.version = line.substr(sp2 + 1);
+    if (m_request.version != "HTTP/1.1" && m_request.version != "HTTP/1.0") {
+        fail(400, "unsupported HTTP version");
+        return false;
+    }
+    size_t q = m_request.target.find('?');
+    m_request.path = percentDecode(m_request.target.substr(0, q), false);
+    if (q != std::string::npos)
+        m_request.query = m_request.target.substr(q + 1);
+    m_keepAlive = m_request.version == "HTTP/1.1";
+    size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
+    int contentLengths = 0;
+    while (pos < head.size()) {
+        size_t e = head.find("\r\n", pos);
+        if (e == std::string::npos)
+            e = head.size();
+        std::string h = head.substr(pos, e - pos);
+        pos = e + 2;
+        size_t colon = h.find(':');
+        if (colon == std::string::npos || colon == 0) {
+            fail(400, "malformed header line");
+            return false;
+        }
+        std::string name = h.substr(0, colon);
+        for (char &c : name)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::string value = h.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.erase(0, 1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+            value.pop_back();
+        if (name == "content-length")
+            ++contentLengths;
+        m_request.headers.emplace_back(std::move(name), std::move(value));
+    }
+    if (const std::string *c = m_request.header("connection")) {
+        std::string v = *c;
+        for (char &ch : v)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        if (v.find("close") != std::string::npos)
+            m_keepAlive = false;
+        else if (v.find("keep-alive") != std::string::npos)
+            m_keepAlive = true;
+    }
+    if (m_request.header("transfer-encoding")) {
+        fail(400, "chunked or other transfer codings are not accepted in requests");
+        return false;
+    }
+    m_bodyLength = 0;
+    if (const std::string *cl = m_request.header("content-length")) {
+        bool digits = !cl->empty() && cl->size() <= 18 && contentLengths == 1;
+        for (char c : *cl)
+            digits = digits && c >= '0' && c <= '9';
+        if (!digits) {
+            fail(400, "invalid Content-Length");
+            return false;
+        }
+        m_bodyLength = std::stoull(*cl);
+        m_request.hasContentLength = true;
+        if (m_bodyLength > m_server->m_limits.maxBodyBytes) {
+            fail(413, "request body of " + *cl + " bytes is larger than the limit of "
+                          + std::to_string(m_server->m_limits.maxBodyBytes) + " bytes");
+            return false;
+        }
+    }
+    return true;
+}
+
+void HttpConnection::processBuffer()
+{
+    for (;;) {
+        if (m_state == State::Headers) {
+            size_t end = m_buffer.find("\r\n\r\n");
+            if (end == std::string::npos) {
+                if (m_buffer.size() > m_server->m_limits.maxHeaderBytes)
+                    fail(431, "request header too large");
+                return;
+            }
+            if (end > m_server->m_limits.maxHeaderBytes) {
+                fail(431, "request header too large");
+                return;
+            }
+            if (!parseHeader(end))
+                return;
+            m_state = State::Body;
+        }
+        if (m_state == State::Body) {
+            if (m_buffer.size() < m_bodyLength)
+                return; // wait for the rest of the body
+            m_request.body = m_buffer.substr(0, m_bodyLength);
+            m_buffer.erase(0, m_bodyLength);
+            m_state = State::Waiting;
+            m_server->m_handler(std::move(m_request), Responder(m_link));
+            return;
+        }
+        return; // Waiting or Closing: the next request is parsed after the answer
+    }
+}
+
+void HttpConnection::writeResponse(const HttpResponse &r)
+{
+    if (!m_socket || m_state == State::Closing)
+        return;
+    bool close = r.close || !m_keepAlive;
+    bool chunked = r.body.size() > m_server->m_limits.chunkedAbove && !close;
+    std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + reasonPhrase(r.status)
+                       + "\r\nContent-Type: " + r.contentType + "\r\n";
+    for (const auto &h : r.headers)
+        head += h.first + ": " + h.second + "\r\n";
+    if (chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    else
+        head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+    head += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+    m_socket->write(head.data(), qint64(head.size()));
+    if (!chunked) {
+        m_socket->write(r.body.data(), qint64(r.body.size()));
+    } else {
+        const size_t chunk = 64 * 1024;
+        for (size_t pos = 0; pos < r.body.size(); pos += chunk) {
+            size_t n = std::min(chunk, r.body.size() - pos);
+            char size[32];
+            int len = std::snprintf(size, sizeof size, "%zx\r\n", n);
+            m_socket->write(size, len);
+            m_socket->write(r.body.data() + pos, qint64(n));
+            m_socket->write("\r\n", 2);
+        }
+        m_socket->write("0\r\n\r\n", 5);
+    }
+    m_idle->start();
+    if (close) {
+        m_state = State::Closing;
+        {
+            std::lock_guard<std::mutex> lock(m_link->mutex);
+            m_link->connection = nullptr;
+        }
+        --m_server->m_open;
+        QTcpSocket *s = m_socket;
+        m_socket = nullptr;
+        s->disconnect(this);
+        connect(s, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        s->disconnectFromHost();
+        if (s->state() == QAbstractSocket::UnconnectedState)
+            deleteLater();
+        else
+            QTimer::singleShot(5000, this, &QObject::deleteLater);
+        return;
+    }
+    m_state = State::Headers;
+    if (!m_buffer.empty())
+        QMetaObject::invokeMethod(this, [this] { processBuffer(); }, Qt::QueuedConnection);
+}
+
+} // namespace standin

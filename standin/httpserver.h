@@ -1,0 +1,145 @@
+// A small HTTP/1.1 server on QTcpServer: persistent connections, one request at
+// a time per connection, Content-Length or chunked answers, size and idle
+// limits. Requests are handed to a handler on the I/O thread; the handler answers
+// later, from any thread, through a Responder (so slow work and long polls never
+// hold the I/O thread).
+#pragma once
+
+#include <QObject>
+#include <QHostAddress>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+namespace standin {
+
+struct HttpRequest
+{
+    std::string method;
+    std::string target;   // as sent
+    std::string path;     // target without the query, percent-decoded
+    std::string query;    // raw query text after '?'
+    std::string version;
+    std::vector<std::pair<std::string, std::string>> headers; // names lower case
+    std::string body;
+    bool hasContentLength = false;
+    std::string peer;
+
+    const std::string *header(const std::string &lowerName) const;
+};
+
+struct HttpResponse
+{
+    int status = 200;
+    std::string contentType = "application/json;charset=UTF-8";
+    std::string body;
+    bool close = false;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+class HttpConnection;
+
+// Shared between a connection and the answers in flight for it.
+struct ConnectionLink
+{
+    std::mutex mutex;
+    HttpConnection *connection = nullptr; // null once the connection is gone
+};
+
+class Responder
+{
+public:
+    Responder() = default;
+    Responder(std::shared_ptr<ConnectionLink> link);
+    // Sends the answer; only the first call counts. Safe from any thread.
+    bool send(HttpResponse response) const;
+    bool alive() const;
+    bool answered() const { return m_done && m_done->load(); }
+
+private:
+    std::shared_ptr<ConnectionLink> m_link;
+    std::shared_ptr<std::atomic_bool> m_done;
+};
+
+using HttpHandler = std::function<void(HttpRequest &&, Responder)>;
+using ErrorBodyFn = std::function<HttpResponse(int status, const std::string &message)>;
+
+struct HttpLimits
+{
+    size_t maxHeaderBytes = 16 * 1024;
+    size_t maxBodyBytes = 8 * 1024 * 1024;
+    int idleTimeoutMs = 60000;
+    size_t chunkedAbove = 256 * 1024; // answers larger than this go out chunked
+};
+
+class HttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    HttpServer(std::string name, HttpHandler handler, ErrorBodyFn errorBody,
+               HttpLimits limits = {}, QObject *parent = nullptr);
+    ~HttpServer() override;
+
+    bool listen(const QHostAddress &address, quint16 port);
+    quint16 port() const;
+    std::string errorString() const;
+    const std::string &name() const { return m_name; }
+    int openConnections() const { return m_open.load(); }
+
+private:
+    friend class HttpConnection;
+    void onNewConnection();
+
+    std::string m_name;
+    HttpHandler m_handler;
+    ErrorBodyFn m_errorBody;
+    HttpLimits m_limits;
+    QTcpServer *m_server;
+    std::atomic_int m_open{0};
+};
+
+class HttpConnection : public QObject
+{
+    Q_OBJECT
+public:
+    HttpConnection(HttpServer *server, QTcpSocket *socket);
+    ~HttpConnection() override;
+
+    void writeResponse(const HttpResponse &r);
+
+private:
+    void onReadyRead();
+    void processBuffer();
+    bool parseHeader(size_t headerEnd);
+    void fail(int status, const std::string &message);
+    void finish();
+
+    enum class State { Headers, Body, Waiting, Closing };
+
+    HttpServer *m_server;
+    QTcpSocket *m_socket;
+    QTimer *m_idle;
+    std::shared_ptr<ConnectionLink> m_link;
+    std::string m_buffer;
+    State m_state = State::Headers;
+    HttpRequest m_request;
+    size_t m_bodyLength = 0;
+    bool m_keepAlive = true;
+};
+
+std::string percentDecode(const std::string &s, bool plusIsSpace);
+// Query text "a=1&b=x%20y" into decoded pairs.
+std::vector<std::pair<std::string, std::string>> parseQuery(const std::string &q);
+const char *reasonPhrase(int status);
+
+} // namespace standin

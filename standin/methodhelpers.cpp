@@ -1,0 +1,377 @@
+#include "methodhelpers.h"
+
+#include "demodata.h"
+#include "pricing.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace standin {
+
+bool loadUser(DbConnection &db, int sirano, UserInfo &out)
+{
+    QueryResult q = db.query("SELECT sirano, adi, musteritipi, carino, saticino, aktif"
+                             " FROM kullanici WHERE sirano = ?",
+                             {sirano});
+    if (q.empty())
+        return false;
+    const DbRow &r = q.rows.front();
+    out.sirano = int(r[0].toInt());
+    out.adi = r[1].toText();
+    out.type = int(r[2].toInt());
+    out.carino = int(r[3].toInt());
+    out.saticino = int(r[4].toInt());
+    out.aktif = r[5].toInt() == 1;
+    return out.aktif;
+}
+
+bool customerExists(DbConnection &db, int carino)
+{
+    return db.scalar("SELECT count(*) FROM cari WHERE carino = ?", {carino}).toInt() > 0;
+}
+
+bool mayActFor(DbConnection &db, const SessionRecord &s, int carino, UserInfo *user)
+{
+    UserInfo u;
+    if (!loadUser(db, s.Sirano, u))
+        return false;
+    if (user)
+        *user = u;
+    if (u.type == 2)
+        return customerExists(db, carino);
+    if (u.type == 1) {
+        return db.scalar("SELECT count(*) FROM cari WHERE carino = ? AND saticino = ?",
+                         {carino, u.saticino})
+                   .toInt()
+               > 0;
+    }
+    return u.carino == carino;
+}
+
+std::string nowText()
+{
+    return QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toStdString();
+}
+
+std::string dateFromDays(double t)
+{
+    if (!std::isfinite(t) || t < -657434 || t > 2958465)
+        throw MethodError(400, "date out of range");
+    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    double days = std::floor(t);
+    // The fraction is the time of day, also before the epoch (where days < 0).
+    double frac = std::fabs(t - days);
+    if (t < 0)
+        frac = std::fabs(t - std::ceil(t));
+    qint64 ms = qint64(std::llround(frac * 86400000.0));
+    QDateTime d = epoch.addDays(qint64(t < 0 ? std::ceil(t) : days)).addMSecs(ms);
+    return d.toString("yyyy-MM-dd hh:mm:ss").toStdString();
+}
+
+Pricing loadPricing(DbConnection &db, int carino)
+{
+    Pricing p;
+    QueryResult c = db.query("SELECT indirim, anagrup, ozelkod FROM cari WHERE carino = ?",
+                             {carino});
+    if (c.empty())
+        return p;
+    p.indirim = c.rows[0][0].toDouble();
+    std::string grup = c.rows[0][1].toText();
+    p.cash = c.rows[0][2].toText() == "PEŞİN";
+    for (const auto &r : db.query("SELECT marka, oran FROM marka_iskonto WHERE anagrup = ?",
+                                  {grup})
+                             .rows)
+        p.brand[r[0].toText()] = r[1].toDouble();
+    for (const auto &r :
+         db.query("SELECT stokno, fiyat FROM ozel_fiyat WHERE carino = ?", {carino}).rows)
+        p.special[int(r[0].toInt())] = r[1].toDouble();
+    return p;
+}
+
+Prices priceFor(const Pricing &p, int stokno, double listPrice, double kdv,
+                const std::string &marka, int kampanya, double kampInd)
+{
+    Prices x{};
+    auto sp = p.special.find(stokno);
+    if (sp != p.special.end()) {
+        x.fiyat = sp->second;
+    } else {
+        x.fiyat = listPrice;
+        x.ind1 = p.indirim;
+        auto b = p.brand.find(marka);
+        x.ind2 = b == p.brand.end() ? 0 : b->second;
+    }
+    x.ind3 = kampanya > 0 ? kampInd : 0;
+    x.ind4 = p.cash ? 2 : 0;
+    x.net = round2(applyDiscounts(x.fiyat, x.ind1, x.ind2, x.ind3, x.ind4));
+    x.kdvDahil = round2(x.net * (1 + kdv / 100.0));
+    x.kampFiyat = kampanya > 0 ? round2(listPrice * (1 - kampInd / 100.0)) : 0;
+    return x;
+}
+
+const char *kStockSelect =
+    "SELECT s.stokno, s.kod, s.barkod, s.adi, s.digeradi, s.oem1, s.oem2, s.oem3, s.oem4,"
+    " s.oemno, s.ureticikodu, s.dpkod, s.pkod, s.birim, s.marka, s.model, s.anagrup,"
+    " s.ozelkod, s.fiyat, s.kdv, s.kampanya, s.kampind, s.yeni, s.resim, s.kalan,"
+    " s.alinan, s.verilen, s.durum FROM stok s";
+
+void addStockColumns(ResultSet &rs, StockList list)
+{
+    rs.add("STOK_STOKNO", ColType::Int);
+    rs.add("FINISHKOD", ColType::Text, 30);
+    rs.add("BARKOD", ColType::Text, 30);
+    rs.add("ADI", ColType::Text, 200);
+    rs.add("OEM1", ColType::Text, 40);
+    rs.add("OEM2", ColType::Text, 40);
+    rs.add("OEM3", ColType::Text, 40);
+    rs.add("OEM4", ColType::Text, 40);
+    rs.add("OEMNO", ColType::Text, 40);
+    rs.add("URETICIKODU", ColType::Text, 40);
+    rs.add("BARKOD_BARKODNO", ColType::Text, 30);
+    rs.add("DIGERADI", ColType::Text, 200);
+    rs.add("DPKOD", ColType::Text, 20);
+    rs.add("PKOD", ColType::Text, 20);
+    rs.add("BIRIM", ColType::Text, 10);
+    rs.add("MARKA", ColType::Text, 50);
+    rs.add("MODEL", ColType::Text, 100);
+    rs.add("ANAGRUP", ColType::Text, 50);
+    rs.add("OZELKOD", ColType::Text, 50);
+    rs.add("KDV", ColType::Double);
+    rs.add("FIYAT", ColType::Double);
+    rs.add("IND1", ColType::Double);
+    rs.add("IND2", ColType::Double);
+    rs.add("IND3", ColType::Double);
+    rs.add("IND4", ColType::Double);
+    rs.add("K", ColType::Int);
+    rs.add("Y", ColType::Int);
+    rs.add("LISTEFIYAT1", ColType::Double);
+    rs.add("KAMPFIYAT", ColType::Double);
+    rs.add("NETFIYAT", ColType::Double);
+    rs.add("KDVDAHIL", ColType::Double);
+    rs.add("INDIRIMYAZI", ColType::Text, 40);
+    rs.add("DURUM", ColType::Int);
+    rs.add("RESIM", ColType::Int);
+    rs.add("KALAN", ColType::Double);
+    rs.add("ALINANSIPARIS", ColType::Double);
+    rs.add("VERILENSIPARIS", ColType::Double);
+    if (list == StockList::New)
+        rs.add("INDIRIM", ColType::Double);
+    if (list == StockList::Campaign) {
+        rs.add("ESKIFIYAT", ColType::Double);
+        rs.add("INDIRIM", ColType::Double);
+    }
+}
+
+void addStockRow(ResultSet &rs, const QueryResult &, const DbRow &r, const Pricing &p,
+                 StockList list)
+{
+    const int stokno = int(r[0].toInt());
+    const double listPrice = r[18].toDouble();
+    const double kdv = r[19].toDouble();
+    const int kampanya = int(r[20].toInt());
+    const double kampInd = r[21].toDouble();
+    const double kalan = r[24].toDouble();
+    Prices x = priceFor(p, stokno, listPrice, kdv, r[14].toText(), kampanya, kampInd);
+    if (list == StockList::Campaign) {
+        // The campaign list sells at the campaign price with no further discount.
+        x.fiyat = x.kampFiyat;
+        x.ind1 = x.ind2 = x.ind3 = x.ind4 = 0;
+        x.net = x.kampFiyat;
+        x.kdvDahil = round2(x.net * (1 + kdv / 100.0));
+    }
+    const int durum = kalan > 0 ? 1 : int(r[27].toInt());
+    DbRow row;
+    row.reserve(rs.columns.size());
+    row.push_back(stokno);
+    row.push_back(r[1]);  // FINISHKOD
+    row.push_back(r[2]);  // BARKOD
+    row.push_back(r[3]);  // ADI
+    row.push_back(r[5]);
+    row.push_back(r[6]);
+    row.push_back(r[7]);
+    row.push_back(r[8]);
+    row.push_back(r[9]);
+    row.push_back(r[10]);
+    row.push_back(r[2]);  // BARKOD_BARKODNO
+    row.push_back(r[4]);
+    row.push_back(r[11]);
+    row.push_back(r[12]);
+    row.push_back(r[13]);
+    row.push_back(r[14]);
+    row.push_back(r[15]);
+    row.push_back(r[16]);
+    row.push_back(r[17]);
+    row.push_back(kdv);
+    row.push_back(x.fiyat);
+    row.push_back(x.ind1);
+    row.push_back(x.ind2);
+    row.push_back(x.ind3);
+    row.push_back(x.ind4);
+    row.push_back(kampanya);
+    row.push_back(r[22]);
+    row.push_back(listPrice);
+    row.push_back(x.kampFiyat);
+    row.push_back(x.net);
+    row.push_back(x.kdvDahil);
+    row.push_back(discountText(x.ind1, x.ind2, x.ind3, x.ind4));
+    row.push_back(durum);
+    row.push_back(r[23]);
+    row.push_back(kalan);
+    row.push_back(r[25]);
+    row.push_back(r[26]);
+    double total = x.fiyat > 0 ? round2(100.0 * (1 - x.net / x.fiyat)) : 0;
+    if (list == StockList::New)
+        row.push_back(total);
+    if (list == StockList::Campaign) {
+        row.push_back(listPrice);
+        row.push_back(listPrice > 0 ? round2(100.0 * (1 - x.net / listPrice)) : 0.0);
+    }
+    rs.rows.push_back(std::move(row));
+}
+
+const char *kOrderLineSelect =
+    "SELECT l.stokhar_no, l.idno, l.carino, l.sepetsirano, l.stokno, l.barkod, l.stokadi,"
+    " l.miktar, l.birimfiyat, l.ilkfiyat, l.kdv, l.ind1, l.ind2, l.ind3, l.ind4, l.tutar,"
+    " l.indirimtutar, l.netbirimfiyat, l.nettutar, l.vergitutari, l.teslimedilen, l.kalan,"
+    " l.tarih, l.verenid, l.veren, o.teslimid, o.kargoid, t.adi, k.adi, s.kod, s.oemno,"
+    " s.oem1, s.oem2, s.oem3, s.oem4, s.digeradi, s.dpkod, s.marka, s.model, s.anagrup,"
+    " s.ozelkod, s.pkod, s.ureticikodu, s.kalan, s.durum, s.alinan, s.verilen, c.carikod,"
+    " c.cariadi"
+    " FROM siparis_satir l JOIN siparis o ON o.idno = l.idno"
+    " LEFT JOIN stok s ON s.stokno = l.stokno LEFT JOIN cari c ON c.carino = l.carino"
+    " LEFT JOIN teslim t ON t.id = o.teslimid LEFT JOIN kargo_tur k ON k.id = o.kargoid";
+
+void addOrderLineColumns(ResultSet &rs)
+{
+    rs.add("VERILISTARIHI", ColType::DateTime);
+    rs.add("SIRANO", ColType::Int);
+    rs.add("SIPARISNO", ColType::Int);
+    rs.add("CARINO", ColType::Int);
+    rs.add("TARIH", ColType::Date);
+    rs.add("AKTAR", ColType::Int);
+    rs.add("STOKNO", ColType::Int);
+    rs.add("BARKOD", ColType::Text, 30);
+    rs.add("FINISHKOD", ColType::Text, 30);
+    rs.add("OEMNO", ColType::Text, 40);
+    rs.add("STOKADI", ColType::Text, 200);
+    rs.add("MIKTAR", ColType::Double);
+    rs.add("BIRIMFIYAT", ColType::Double);
+    rs.add("ILKFIYAT", ColType::Double);
+    rs.add("TUTAR", ColType::Double);
+    rs.add("INDIRIMYAZI", ColType::Text, 40);
+    rs.add("INDIRIMORANI1", ColType::Double);
+    rs.add("INDIRIMORANI2", ColType::Double);
+    rs.add("INDIRIMORANI3", ColType::Double);
+    rs.add("INDIRIMORANI4", ColType::Double);
+    rs.add("INDIRIMTUTAR", ColType::Double);
+    rs.add("NETBIRIMFIYAT", ColType::Double);
+    rs.add("KDV", ColType::Double);
+    rs.add("VERGITUTARI", ColType::Double);
+    rs.add("NETTUTAR", ColType::Double);
+    rs.add("KUR", ColType::Text, 5);
+    rs.add("KURTL", ColType::Double);
+    rs.add("VERENIDNO", ColType::Int);
+    rs.add("SAAT", ColType::Text, 8);
+    rs.add("TESLIM", ColType::Text, 50);
+    rs.add("KARGO", ColType::Text, 50);
+    rs.add("TESLIMID", ColType::Int);
+    rs.add("KARGOID", ColType::Int);
+    rs.add("ACIKLAMA", ColType::Text, 200);
+    rs.add("IDNO", ColType::Int);
+    rs.add("VERENSIRANO", ColType::Int);
+    rs.add("VEREN", ColType::Text, 50);
+    rs.add("TESLIMEDILEN", ColType::Double);
+    rs.add("KALAN", ColType::Double);
+    rs.add("STOKHAR_NO", ColType::Int);
+    rs.add("ELDEKI", ColType::Text, 20);
+    rs.add("DURUM", ColType::Int);
+    rs.add("ALINANSIPARIS", ColType::Double);
+    rs.add("VERILENSIPARIS", ColType::Double);
+    rs.add("CARIKOD", ColType::Text, 25);
+    rs.add("CARIADI", ColType::Text, 100);
+    rs.add("OEM1", ColType::Text, 40);
+    rs.add("OEM2", ColType::Text, 40);
+    rs.add("OEM3", ColType::Text, 40);
+    rs.add("OEM4", ColType::Text, 40);
+    rs.add("STOK_STOKNO", ColType::Int);
+    rs.add("URETICIKODU", ColType::Text, 40);
+    rs.add("DIGERADI", ColType::Text, 200);
+    rs.add("DPKOD", ColType::Text, 20);
+    rs.add("MARKA", ColType::Text, 50);
+    rs.add("MODEL", ColType::Text, 100);
+    rs.add("ANAGRUP", ColType::Text, 50);
+    rs.add("OZELKOD", ColType::Text, 50);
+    rs.add("PKOD", ColType::Text, 20);
+}
+
+void addOrderLineRow(ResultSet &rs, const QueryResult &, const DbRow &r)
+{
+    const std::string tarih = r[22].toText();
+    const double kalanStok = r[43].toDouble();
+    DbRow row;
+    row.reserve(rs.columns.size());
+    row.push_back(tarih);            // VERILISTARIHI
+    row.push_back(r[3]);             // SIRANO: the basket line the order line came from
+    row.push_back(r[1]);             // SIPARISNO
+    row.push_back(r[2]);             // CARINO
+    row.push_back(tarih);            // TARIH
+    row.push_back(1);                // AKTAR
+    row.push_back(r[4]);             // STOKNO
+    row.push_back(r[5]);             // BARKOD
+    row.push_back(r[29]);            // FINISHKOD
+    row.push_back(r[30]);            // OEMNO
+    row.push_back(r[6]);             // STOKADI
+    row.push_back(r[7]);             // MIKTAR
+    row.push_back(r[8]);             // BIRIMFIYAT
+    row.push_back(r[9]);             // ILKFIYAT
+    row.push_back(r[15]);            // TUTAR
+    row.push_back(discountText(r[11].toDouble(), r[12].toDouble(), r[13].toDouble(),
+                               r[14].toDouble()));
+    row.push_back(r[11]);
+    row.push_back(r[12]);
+    row.push_back(r[13]);
+    row.push_back(r[14]);
+    row.push_back(r[16]);            // INDIRIMTUTAR
+    row.push_back(r[17]);            // NETBIRIMFIYAT
+    row.push_back(r[10]);            // KDV
+    row.push_back(r[19]);            // VERGITUTARI
+    row.push_back(r[18]);            // NETTUTAR
+    row.push_back("TL");
+    row.push_back(1.0);
+    row.push_back(r[23]);            // VERENIDNO
+    row.push_back(tarih.size() >= 19 ? tarih.substr(11, 8) : std::string());
+    row.push_back(r[27]);            // TESLIM
+    row.push_back(r[28]);            // KARGO
+    row.push_back(r[25]);
+    row.push_back(r[26]);
+    row.push_back(r[6]);             // ACIKLAMA: the stock's description
+    row.push_back(r[1]);             // IDNO: the order
+    row.push_back(r[23]);            // VERENSIRANO
+    row.push_back(r[24]);            // VEREN
+    row.push_back(r[20]);            // TESLIMEDILEN
+    row.push_back(r[21]);            // KALAN
+    row.push_back(r[0]);             // STOKHAR_NO: the order line
+    row.push_back(DbValue(std::to_string(int64_t(kalanStok))));
+    row.push_back(kalanStok > 0 ? 1 : int(r[44].toInt()));
+    row.push_back(r[45]);
+    row.push_back(r[46]);
+    row.push_back(r[47]);
+    row.push_back(r[48]);
+    row.push_back(r[31]);
+    row.push_back(r[32]);
+    row.push_back(r[33]);
+    row.push_back(r[34]);
+    row.push_back(r[4]);             // STOK_STOKNO
+    row.push_back(r[42]);
+    row.push_back(r[35]);
+    row.push_back(r[36]);
+    row.push_back(r[37]);
+    row.push_back(r[38]);
+    row.push_back(r[39]);
+    row.push_back(r[40]);
+    row.push_back(r[41]);
+    rs.rows.push_back(std::move(row));
+}
+
+} // namespace standin

@@ -1,0 +1,63 @@
+// Pieces shared by the method groups: who may act for which customer, the
+// customer's price rules, and the column sets of stock rows and order lines.
+#pragma once
+
+#include "methodregistry.h"
+#include "resultset.h"
+#include "storage.h"
+
+#include <map>
+#include <string>
+
+namespace standin {
+
+struct UserInfo
+{
+    int sirano = 0;
+    std::string adi;
+    int type = 0;
+    int carino = 0;
+    int saticino = 0;
+    bool aktif = false;
+};
+
+// The stored user behind a session record (by its Sirano), if active.
+bool loadUser(DbConnection &db, int sirano, UserInfo &out);
+// A dealer acts for their own customer; a salesperson of type 1 for the
+// customers assigned to them; type 2 for every customer.
+bool mayActFor(DbConnection &db, const SessionRecord &s, int carino, UserInfo *user = nullptr);
+bool customerExists(DbConnection &db, int carino);
+
+std::string nowText();          // "YYYY-MM-DD hh:mm:ss"
+std::string dateFromDays(double tdatetime); // days since 1899-12-30 -> "YYYY-MM-DD hh:mm:ss"
+
+struct Pricing
+{
+    double indirim = 0;  // the customer's general discount, first in the chain
+    bool cash = false;   // cash customers get a further 2 %
+    std::map<std::string, double> brand;  // brand discount of the customer's group
+    std::map<int, double> special;        // customer-specific prices by stock
+};
+
+Pricing loadPricing(DbConnection &db, int carino);
+
+// Stock rows: the SELECT list to use, the columns and one row per stock.
+extern const char *kStockSelect; // "SELECT ... FROM stok s"
+enum class StockList { Search, New, Campaign };
+void addStockColumns(ResultSet &rs, StockList list);
+void addStockRow(ResultSet &rs, const QueryResult &q, const DbRow &row, const Pricing &p,
+                 StockList list);
+
+struct Prices
+{
+    double fiyat, ind1, ind2, ind3, ind4, net, kdvDahil, kampFiyat;
+};
+Prices priceFor(const Pricing &p, int stokno, double listPrice, double kdv,
+                const std::string &marka, int kampanya, double kampInd);
+
+// Order lines (order detail, balances, order history).
+extern const char *kOrderLineSelect; // joins siparis_satir, siparis, stok, cari
+void addOrderLineColumns(ResultSet &rs);
+void addOrderLineRow(ResultSet &rs, const QueryResult &q, const DbRow &row);
+
+} // namespace standin

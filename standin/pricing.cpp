@@ -1,0 +1,103 @@
+#include "pricing.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace standin {
+
+double round2(double v)
+{
+    // Through the shortest decimal text, so 1.005 (stored as 1.00499...) rounds up
+    // as the decimal amount the user sees.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10f", std::fabs(v));
+    double a = std::strtod(buf, nullptr);
+    double r = std::floor(a * 100.0 + 0.5 + 1e-9) / 100.0;
+    return v < 0 ? -r : r;
+}
+
+double applyDiscounts(double amount, double r1, double r2, double r3, double r4)
+{
+    double x = amount;
+    for (double r : {r1, r2, r3, r4}) {
+        if (r > 0)
+            x = x - x * r / 100.0;
+    }
+    return x;
+}
+
+namespace {
+
+std::string rateText(double r)
+{
+    char buf[32];
+    if (std::fabs(r - std::round(r)) < 1e-9)
+        std::snprintf(buf, sizeof buf, "%.0f", r);
+    else
+        std::snprintf(buf, sizeof buf, "%.2f", r);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0')
+            s.pop_back();
+        if (s.back() == '.')
+            s.pop_back();
+    }
+    for (char &c : s) {
+        if (c == '.')
+            c = ',';
+    }
+    return s;
+}
+
+} // namespace
+
+std::string discountText(double r1, double r2, double r3, double r4)
+{
+    std::string out;
+    for (double r : {r1, r2, r3, r4}) {
+        if (r <= 0)
+            continue;
+        if (!out.empty())
+            out += '+';
+        out += rateText(r);
+    }
+    return out;
+}
+
+LineAmounts lineAmounts(double price, double quantity, double kdv, double r1, double r2,
+                        double r3, double r4)
+{
+    LineAmounts a;
+    double gross = price * quantity;
+    double x = applyDiscounts(gross, r1, r2, r3, r4);
+    a.tutar = round2(gross);
+    a.netTutar = round2(x);
+    a.indirimTutar = round2(a.tutar - a.netTutar);
+    a.netBirimFiyat = quantity != 0 ? round2(a.netTutar / quantity) : 0;
+    double kdvDahilBirim = round2(a.netBirimFiyat * (1 + kdv / 100.0));
+    a.genelTutar = round2(kdvDahilBirim * quantity);
+    a.vergiTutari = round2(a.genelTutar - a.netTutar);
+    return a;
+}
+
+std::string turkishMoney(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", std::fabs(round2(v)));
+    std::string s = buf;
+    size_t dot = s.find('.');
+    std::string intPart = s.substr(0, dot);
+    std::string frac = s.substr(dot + 1);
+    std::string grouped;
+    int n = int(intPart.size());
+    for (int k = 0; k < n; ++k) {
+        grouped += intPart[size_t(k)];
+        int rest = n - k - 1;
+        if (rest > 0 && rest % 3 == 0)
+            grouped += '.';
+    }
+    return (v < 0 && round2(v) != 0 ? "-" : "") + grouped + "," + frac;
+}
+
+} // namespace standin

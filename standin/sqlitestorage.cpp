@@ -1,0 +1,176 @@
+#include "sqlitestorage.h"
+
+#include <sqlite3.h>
+
+#include <unordered_map>
+
+namespace standin {
+
+namespace {
+
+class SqliteConnection : public DbConnection
+{
+public:
+    explicit SqliteConnection(const std::string &path)
+    {
+        int rc = sqlite3_open_v2(path.c_str(), &m_db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                     | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) {
+            std::string msg = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            throw StorageError("cannot open database " + path + ": " + msg);
+        }
+        sqlite3_busy_timeout(m_db, 10000);
+        execPlain("PRAGMA journal_mode=WAL");
+        execPlain("PRAGMA synchronous=NORMAL");
+        execPlain("PRAGMA foreign_keys=ON");
+    }
+
+    ~SqliteConnection() override
+    {
+        for (auto &s : m_statements)
+            sqlite3_finalize(s.second);
+        if (m_oneShot)
+            sqlite3_finalize(m_oneShot);
+        sqlite3_close(m_db);
+    }
+
+    QueryResult query(const std::string &sql, const std::vector<DbValue> &params) override
+    {
+        sqlite3_stmt *st = prepare(sql, params);
+        QueryResult r;
+        int n = sqlite3_column_count(st);
+        r.columns.reserve(n);
+        for (int k = 0; k < n; ++k)
+            r.columns.emplace_back(sqlite3_column_name(st, k));
+        for (;;) {
+            int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                fail(st, sql);
+            DbRow row;
+            row.reserve(n);
+            for (int k = 0; k < n; ++k)
+                row.push_back(column(st, k));
+            r.rows.push_back(std::move(row));
+        }
+        sqlite3_reset(st);
+        return r;
+    }
+
+    int64_t exec(const std::string &sql, const std::vector<DbValue> &params) override
+    {
+        sqlite3_stmt *st = prepare(sql, params);
+        for (;;) {
+            int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                fail(st, sql);
+        }
+        sqlite3_reset(st);
+        return sqlite3_changes(m_db);
+    }
+
+    void beginWrite() override { execPlain("BEGIN IMMEDIATE"); }
+    void commit() override { execPlain("COMMIT"); }
+    void rollback() override
+    {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+private:
+    void execPlain(const char *sql)
+    {
+        char *err = nullptr;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string msg = err ? err : "unknown error";
+            sqlite3_free(err);
+            throw StorageError(std::string(sql) + ": " + msg);
+        }
+    }
+
+    [[noreturn]] void fail(sqlite3_stmt *st, const std::string &sql)
+    {
+        std::string msg = sqlite3_errmsg(m_db);
+        sqlite3_reset(st);
+        throw StorageError("SQL failed: " + msg + " [" + sql.substr(0, 120) + "]");
+    }
+
+    sqlite3_stmt *prepare(const std::string &sql, const std::vector<DbValue> &params)
+    {
+        sqlite3_stmt *st = nullptr;
+        auto it = m_statements.find(sql);
+        if (it != m_statements.end()) {
+            st = it->second;
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        } else {
+            if (sqlite3_prepare_v2(m_db, sql.c_str(), int(sql.size()), &st, nullptr)
+                != SQLITE_OK) {
+                throw StorageError(std::string("SQL prepare failed: ") + sqlite3_errmsg(m_db)
+                                   + " [" + sql.substr(0, 120) + "]");
+            }
+            if (m_statements.size() < 256)
+                m_statements.emplace(sql, st);
+            else {
+                if (m_oneShot)
+                    sqlite3_finalize(m_oneShot);
+                m_oneShot = st;
+            }
+        }
+        for (size_t k = 0; k < params.size(); ++k) {
+            const DbValue &v = params[k];
+            int idx = int(k) + 1;
+            switch (v.kind) {
+            case DbValue::Null: sqlite3_bind_null(st, idx); break;
+            case DbValue::Int: sqlite3_bind_int64(st, idx, v.i); break;
+            case DbValue::Real: sqlite3_bind_double(st, idx, v.d); break;
+            case DbValue::Text:
+                sqlite3_bind_text(st, idx, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT);
+                break;
+            case DbValue::Blob:
+                sqlite3_bind_blob(st, idx, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT);
+                break;
+            }
+        }
+        return st;
+    }
+
+    static DbValue column(sqlite3_stmt *st, int k)
+    {
+        switch (sqlite3_column_type(st, k)) {
+        case SQLITE_INTEGER: return DbValue(int64_t(sqlite3_column_int64(st, k)));
+        case SQLITE_FLOAT: return DbValue(sqlite3_column_double(st, k));
+        case SQLITE_TEXT: {
+            const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, k));
+            return DbValue(std::string(t, size_t(sqlite3_column_bytes(st, k))));
+        }
+        case SQLITE_BLOB: {
+            const char *b = static_cast<const char *>(sqlite3_column_blob(st, k));
+            return DbValue::blob(std::string(b ? b : "", size_t(sqlite3_column_bytes(st, k))));
+        }
+        default: return DbValue();
+        }
+    }
+
+    sqlite3 *m_db = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt *> m_statements;
+    sqlite3_stmt *m_oneShot = nullptr;
+};
+
+} // namespace
+
+SqliteStorage::SqliteStorage(std::string path) : m_path(std::move(path)) {}
+
+std::unique_ptr<DbConnection> SqliteStorage::connect()
+{
+    return std::make_unique<SqliteConnection>(m_path);
+}
+
+} // namespace standin

@@ -1,0 +1,35 @@
+// The firm's web server and the maker's download server on port 8080: stock
+// pictures, the request form, the virtual-POS page, the web site and the installer.
+#pragma once
+
+#include "httpserver.h"
+
+class QThreadPool;
+
+namespace standin {
+
+struct AppContext;
+
+class WebServer
+{
+public:
+    WebServer(AppContext &app, QThreadPool &pool, bool log);
+    void handle(HttpRequest &&req, const Responder &r);
+    static HttpResponse errorResponse(int status, const std::string &message);
+    // The installer served at /exe/OrvanSetup.exe (a shell script).
+    static std::string installerBytes();
+
+private:
+    HttpResponse serve(const HttpRequest &req);
+    HttpResponse picture(const std::string &id);
+    HttpResponse requestForm(const HttpRequest &req);
+    HttpResponse virtualPos(const HttpRequest &req);
+
+    AppContext &m_app;
+    QThreadPool &m_pool;
+    bool m_log;
+};
+
+std::string htmlEscape(const std::string &s);
+
+} // namespace standin
