@@ -1,0 +1,52 @@
+#include "picturestrip.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace orvan {
+
+PictureStrip::PictureStrip(QWidget *parent)
+    : Ticker(parent)
+{
+    setSpacing(0);
+}
+
+void PictureStrip::setPicture(const QImage &picture)
+{
+    stop();
+    clear();
+    m_picture = picture;
+    if (!picture.isNull()) {
+        addPicture(picture);
+        start();
+    }
+    updateGeometry();
+}
+
+bool PictureStrip::setPictureData(const QByteArray &bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    setPicture(image);
+    return true;
+}
+
+void PictureStrip::clearPicture()
+{
+    setPicture(QImage());
+}
+
+QSize PictureStrip::sizeHint() const
+{
+    return QSize(200, m_picture.isNull() ? 0 : m_picture.deviceIndependentSize().toSize()
+                                                   .height());
+}
+
+} // namespace orvan

@@ -1,0 +1,192 @@
+#include "app/theme.h"
+#include "widgets/picturestrip.h"
+#include "widgets/ticker.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace orvan;
+
+namespace {
+
+int pixelsLike(const QImage &image, bool (*match)(const QColor &))
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += match(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool isRed(const QColor &c)
+{
+    return c.alpha() > 200 && c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+class ScrollingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void newsLineRefresh_data();
+    void newsLineRefresh();
+    void htmlIsRendered();
+    void leadingSpacesAreShown();
+    void scrollsSteadilyAndWraps();
+    void runsOnlyWhileVisible();
+    void pictureStrip();
+};
+
+void ScrollingTest::initTestCase()
+{
+    applyTheme(*qApp);
+}
+
+void ScrollingTest::newsLineRefresh_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("items");
+
+    QTest::newRow("html") << "<b>Yeni</b> kampanya başladı" << 1;
+    QTest::newRow("plain") << "Depomuz cumartesi açıktır" << 1;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("spaces only") << "    " << 0;
+    QTest::newRow("leading spaces") << "   Duyuru" << 1;
+}
+
+void ScrollingTest::newsLineRefresh()
+{
+    QFETCH(QString, text);
+    QFETCH(int, items);
+    Ticker ticker;
+    ticker.setText(QStringLiteral("eski haber"));
+    ticker.setText(text);
+    QCOMPARE(ticker.itemCount(), items);
+    // The line keeps scrolling even without an item.
+    QVERIFY(ticker.isScrolling());
+    QCOMPARE(ticker.contentPixmap().isNull(), items == 0);
+    if (items)
+        QCOMPARE(ticker.itemText(0), text);   // as received, untrimmed
+}
+
+void ScrollingTest::htmlIsRendered()
+{
+    Ticker ticker;
+    ticker.setFont(tickerFont());
+    ticker.setText(QStringLiteral("<b>Orvan</b> <font color=\"#ff0000\">%25 indirim</font>"));
+    const QImage content = ticker.contentPixmap().toImage();
+    QVERIFY(pixelsLike(content, isRed) > 30);
+    // One line, as high as the 24-pixel font.
+    QVERIFY(ticker.contentSize().height() >= 24);
+    QVERIFY(ticker.contentSize().height() < 48);
+
+    ticker.resize(500, 40);
+    ticker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ticker));
+    for (int i = 0; i < 25; ++i)
+        ticker.advance(200);   // 300 pixels in
+    QDir().mkpath(QStringLiteral(ORVAN_ARTIFACTS));
+    QVERIFY(ticker.grab().save(QStringLiteral(ORVAN_ARTIFACTS "/look-ticker.png")));
+
+    // Markup that is not understood does not fail: it is shown as text or dropped.
+    Ticker odd;
+    odd.setText(QStringLiteral("<marquee><b>kapanmayan etiket"));
+    QCOMPARE(odd.itemCount(), 1);
+    QVERIFY(!odd.contentPixmap().isNull());
+}
+
+void ScrollingTest::leadingSpacesAreShown()
+{
+    Ticker plain, spaced;
+    plain.setText(QStringLiteral("Duyuru"));
+    spaced.setText(QStringLiteral("    Duyuru"));
+    QVERIFY(spaced.contentSize().width() > plain.contentSize().width() + 8);
+}
+
+void ScrollingTest::scrollsSteadilyAndWraps()
+{
+    Ticker ticker;
+    ticker.resize(300, 40);
+    ticker.setSpeed(100);
+    ticker.setText(QStringLiteral("Kısa haber"));
+    const int pass = 300 + ticker.contentSize().width();
+    QSignalSpy passes(&ticker, &Ticker::passFinished);
+
+    QCOMPARE(ticker.offset(), 0.0);
+    ticker.advance(100);
+    QCOMPARE(ticker.offset(), 10.0);
+    ticker.advance(150);
+    QCOMPARE(ticker.offset(), 25.0);
+    // A long stall does not throw the line far ahead.
+    ticker.advance(10000);
+    QCOMPARE(ticker.offset(), 45.0);
+
+    // Once the text has left on the left, the next pass starts at the right edge.
+    while (passes.isEmpty())
+        ticker.advance(100);
+    QVERIFY(ticker.offset() < 10.0 + 1e-9);
+    QVERIFY(ticker.offset() >= 0.0);
+    QVERIFY(pass > 300);
+
+    // A stopped line does not move.
+    ticker.stop();
+    const qreal at = ticker.offset();
+    ticker.advance(500);
+    QCOMPARE(ticker.offset(), at);
+}
+
+void ScrollingTest::runsOnlyWhileVisible()
+{
+    Ticker ticker;
+    ticker.resize(300, 40);
+    ticker.setText(QStringLiteral("Hareket eden yazı"));
+    QTest::qWait(100);
+    QCOMPARE(ticker.offset(), 0.0);   // never shown: no timer
+
+    ticker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ticker));
+    QTRY_VERIFY(ticker.offset() > 2.0);
+
+    ticker.hide();
+    const qreal at = ticker.offset();
+    QTest::qWait(150);
+    QCOMPARE(ticker.offset(), at);
+}
+
+void ScrollingTest::pictureStrip()
+{
+    PictureStrip strip;
+    QCOMPARE(strip.sizeHint().height(), 0);
+    QImage banner(800, 60, QImage::Format_RGB32);
+    banner.fill(QColor(0x2c, 0x74, 0xc9));
+    QVERIFY(strip.setPictureData(encoded(banner, "BMP")));
+    QCOMPARE(strip.sizeHint().height(), 60);
+    QCOMPARE(strip.contentSize(), QSize(800, 60));
+    QVERIFY(strip.isScrolling());
+
+    // Broken bytes change nothing.
+    QVERIFY(!strip.setPictureData(QByteArray("BM\x00\x01garbage", 12)));
+    QVERIFY(!strip.setPictureData(QByteArray()));
+    QCOMPARE(strip.picture().size(), QSize(800, 60));
+
+    strip.clearPicture();
+    QCOMPARE(strip.sizeHint().height(), 0);
+    QVERIFY(strip.contentPixmap().isNull());
+}
+
+QTEST_MAIN(ScrollingTest)
+#include "tst_scrolling.moc"
