@@ -1,0 +1,408 @@
+// Every remote method of the catalogue over real HTTP: the shape of the answer
+// and the columns and fields the ordering client reads.
+#include "standintestutil.h"
+
+#include "methodregistry.h"
+
+#include <QtTest>
+
+using namespace standin;
+using namespace standintest;
+
+class TestStandinMethods : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void catalogueIsComplete();
+    void methodShapes_data();
+    void methodShapes();
+    void loginRecord();
+    void searchFoldsTurkishLettersAndPricesPerCustomer();
+    void documentsOfTheStatement();
+    void webServerPaths();
+
+private:
+    QString sql(const std::string &query);
+    Server m_srv;
+    QString m_invoice, m_collection, m_pos, m_order, m_picture;
+};
+
+QString TestStandinMethods::sql(const std::string &query)
+{
+    auto db = m_srv.server->context().pool.acquire();
+    return QString::fromStdString(db->scalar(query).toText());
+}
+
+void TestStandinMethods::initTestCase()
+{
+    QVERIFY(m_srv.start());
+    m_invoice = sql("SELECT min(idno) FROM ekstre WHERE carino = 1 AND turadi LIKE '%Fatura%'");
+    m_collection = sql("SELECT min(idno) FROM ekstre WHERE sanalpos > 0");
+    m_pos = sql("SELECT min(sirano) FROM sanalpos");
+    m_order = sql("SELECT min(idno) FROM siparis WHERE carino = 1");
+    m_picture = sql("SELECT min(stokno) FROM stok WHERE resim = 1");
+    QVERIFY(!m_invoice.isEmpty() && !m_collection.isEmpty() && !m_order.isEmpty());
+}
+
+void TestStandinMethods::catalogueIsComplete()
+{
+    const std::vector<std::string> expected = {
+        "AcilisEkranlarVer2", "AcilisReklamAdet", "AcilisREklamVer", "BakiyeDegistir",
+        "BakiyeDuzenle", "BakiyeFiyatDegistir", "BakiyelerVer2", "BalonGetir", "BannerResimVer",
+        "BannerResimVer2", "BannerResimVer3", "BuyukGetir", "CariAra", "CariDurumVer",
+        "CariEkstreVer", "CariSepetVer", "CariVadeGunGecmismiBul", "FaturaAltGetir",
+        "FaturaGetir", "KampanyaliVer2", "KargolarVer", "KargoVer", "KayanYaziGetir",
+        "MailGonserCari", "MailGonserCariNormal", "MobilCariBilgisiGetir", "OncekiSiparisler",
+        "RaporAlinanSiparisler", "RaporEnCokSatilanStoklar", "RaporGetir", "ResimVer5",
+        "SAnalPosPdfVer", "SanalposSiranoVer", "SepetEkle2", "SepetGuncelle2",
+        "SepetHepsiniSil", "SepetSatirSil", "SepetSayisi", "SepetSecimGuncelle", "SepetVer2",
+        "SiparisAyrintisi2", "SiparisAytintisiDip", "SiparisKaydet", "StokAraGetirOrvan",
+        "Tahsilat", "TeslimVer", "TumSiparislerVer", "TusSonuclariVer", "YenilerVer2"};
+    std::vector<std::string> names = catalogue().names();
+    std::vector<std::string> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(names, sorted);
+}
+
+void TestStandinMethods::methodShapes_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("names");
+    const QString bayi = QString::fromStdString(session(Bayi, 1));
+    const QString satici = QString::fromStdString(session(Satici, 0, 1));
+    const QString mudur = QString::fromStdString(session(Mudur, 0, 2));
+    const QString stockFields =
+        "STOK_STOKNO,BARKOD,ADI,FINISHKOD,MARKA,MODEL,KDV,FIYAT,IND1,IND2,IND3,IND4,K,Y,"
+        "LISTEFIYAT1,KAMPFIYAT,NETFIYAT,KDVDAHIL,INDIRIMYAZI,DURUM,RESIM,KALAN,ALINANSIPARIS,"
+        "VERILENSIPARIS,OEM1,OEM2,OEM3,OEM4,OEMNO,URETICIKODU,BARKOD_BARKODNO,DIGERADI,DPKOD,"
+        "PKOD,BIRIM,ANAGRUP,OZELKOD";
+    const QString orderLine =
+        "VERILISTARIHI,BARKOD,FINISHKOD,OEMNO,STOKADI,MIKTAR,BIRIMFIYAT,TUTAR,INDIRIMYAZI,"
+        "NETBIRIMFIYAT,KDV,VERGITUTARI,NETTUTAR,VEREN,TESLIMEDILEN,KALAN,INDIRIMORANI1,"
+        "INDIRIMTUTAR,IDNO,SIRANO,STOK_STOKNO,STOKHAR_NO,ILKFIYAT,ELDEKI,DURUM,ACIKLAMA,"
+        "ALINANSIPARIS,VERILENSIPARIS";
+    const QString customers = "CARINO,CARIKOD,CARIADI,SATICISI,TLBAKIYE,DURUM,SEPET,ALINDI,"
+                              "ONAYLANDI,GORULDU,HAZIRLANDI,PARCALIHAZIRLANDI,VADE,INDIRIM,IL";
+    const QString mail16 = "\"ID\",\"Konu\",\"F\",\"A1\",\"A2\",\"I\",\"S\",\"T\",\"F\",\"V\","
+                           "\"N\",\"Y\",\"K\",\"S\",\"M\",\"K\"";
+    auto row = [](const char *tag, QString m, QString p, QString k, QString n = QString()) {
+        QTest::newRow(tag) << m << p << k << n;
+    };
+    row("AcilisEkranlarVer2", "AcilisEkranlarVer2", "", "object:mobilstokunit.TAcilisEkranlariki",
+        "FEkranlar");
+    row("AcilisReklamAdet", "AcilisReklamAdet", "", "int");
+    row("AcilisREklamVer", "AcilisREklamVer", "0", "object:mobilstokunit.TAcilisEkran",
+        "FSiraNo,FResim,FBaslik,FArama");
+    row("AcilisREklamVer past end", "AcilisREklamVer", "99", "null");
+    row("BakiyelerVer2", "BakiyelerVer2", "1", "table", orderLine);
+    row("BakiyeDuzenle unknown line", "BakiyeDuzenle", bayi + ",1,1,999999,1,1,\"X\"", "int");
+    row("BakiyeDegistir unknown line", "BakiyeDegistir", bayi + ",1,1,999999,1,1,\"X\"", "int");
+    row("BakiyeFiyatDegistir unknown line", "BakiyeFiyatDegistir",
+        mudur + ",0,1,999999,1,1,\"X\",10.5,5", "int");
+    row("BalonGetir", "BalonGetir", bayi, "table", "");
+    row("BannerResimVer", "BannerResimVer", "", "stream:GIF89a");
+    row("BannerResimVer2", "BannerResimVer2", "", "stream:GIF89a");
+    row("BannerResimVer3", "BannerResimVer3", "", "stream:BM");
+    row("BuyukGetir", "BuyukGetir", "\"DEMO-BAYI\"", "object:baglantiu.TSonucBilgisi",
+        "FBILGISAYARID,FSaticiMail,FSirano,FCariAdi,FSIFRE,FSaticiNo,FCARINO,FAKTIF,"
+        "FKullanicimail,FADI,FSaticiTelefon,Fcarikod,FVarmi,FSaticiAdi,FBilgiSayarAdi,FDisip,"
+        "FIcip,FBilgisayarKullanici,FMusteriTipi,FVersion");
+    row("CariAra", "CariAra", satici + ",\"\"", "table", customers);
+    row("CariDurumVer", "CariDurumVer", "1", "text");
+    row("CariEkstreVer", "CariEkstreVer", "1", "table",
+        "CARINO,TARIH,TURADI,EVRAK,BORC,ALACAK,KUR,BAKIYE,D,IDNO,ACIKLAMA");
+    row("CariSepetVer", "CariSepetVer", satici + ",1", "table", customers);
+    row("CariVadeGunGecmismiBul", "CariVadeGunGecmismiBul", "1", "text");
+    row("FaturaAltGetir", "FaturaAltGetir", m_invoice, "table",
+        "TOPLAM,TOPLAMINDIRIM,MATRAH,KDVTUTAR,KDVDAHIL");
+    row("FaturaGetir", "FaturaGetir", "1," + m_invoice, "table",
+        "OEMNO,STOKADI,FINISHKOD,MARKA,MODEL,ANAGRUP,BIRIM,STOKHAR_MIKTAR,"
+        "STOKHAR_TLBIRIMFIYATI,STOKHAR_TLTUTAR,STOKHAR_INDIRIM1,STOKHAR_INDIRIM2,KDV,"
+        "STOKHAR_TOPLAMINDIRIM,STOKHAR_TOPLAMMASRAF,STOKHAR_NETTLBIRIMFIYATI,STOKHAR_NETTLTUTAR,"
+        "STOKHAR_HAREKETTARIHI,STOKHAR_HAREKETTIPI2,SATICIADI,EVRAKNO,STOKHAR_VADE");
+    row("KampanyaliVer2", "KampanyaliVer2", "1,3", "packet", stockFields + ",ESKIFIYAT,INDIRIM");
+    row("KargolarVer", "KargolarVer", "1", "table", "ADI,UYARI,SIRANO");
+    row("KargoVer", "KargoVer", "", "table", "");
+    row("KayanYaziGetir", "KayanYaziGetir", "", "text");
+    row("MailGonserCari", "MailGonserCari", mail16, "int");
+    row("MailGonserCariNormal", "MailGonserCariNormal", mail16 + ",\"a,b,,c\"", "int");
+    row("MobilCariBilgisiGetir", "MobilCariBilgisiGetir", "0,\"DEMO-BAYI\"",
+        "object:mobilstokunit.TMobilCariBilgisi",
+        "FBILGISAYARID,FSEHIR,FFAX1,FSATICIMAIL,FSATICIADI,FCARIADI,FEMAIL,FVERGIDAIRESI,"
+        "FYETKILI,FAltGrup,FTEL2,FSIFRE,FGSM,FTEL1,FADRES2,FTLBORC,FTLALACAK,FADRES1,FULKE,"
+        "FAnaGrup,FCARINO,FTLBAKIYE,FVERGINO,FMAIL,FOzelKod,FKULLANICIADI,FSATICITELEFON,"
+        "FCARIKOD,FFAX2,FILCE");
+    row("MobilCariBilgisiGetir unknown", "MobilCariBilgisiGetir", "0,\"NOPE\"", "null");
+    row("OncekiSiparisler", "OncekiSiparisler", "1", "table",
+        "CARINO,IDNO,TARIH,KUR,KURTL,VERENIDNO,KARGO,TESLIM,VEREN,CARIKOD,CARIADI,VERGI,"
+        "NETTUTAR,TUTAR,DURUM,KARGOADI,VERENINNOTU,ALANNOTU");
+    row("RaporAlinanSiparisler", "RaporAlinanSiparisler", mudur + ",1,80000", "table",
+        "SATICIADI,IDNO,CARINO,TARIH,KUR,KURTL,VERENIDNO,KARGO,TESLIM,VEREN,CARIKOD,CARIADI,"
+        "DURUM,KARGOADI,VERGI,NETTUTAR,TUTAR");
+    row("RaporEnCokSatilanStoklar", "RaporEnCokSatilanStoklar", mudur + ",1,80000", "table",
+        "BARKOD,KOD,ADI,DEPARTMAN,MIKTAR,NETTUTAR,TLVERGI,TUTAR");
+    row("RaporGetir cari ozeti", "RaporGetir", "6,6,4,1,\"AHMET YILMAZ\",45000,45000",
+        "stream:%PDF");
+    row("RaporGetir toplu", "RaporGetir", "6,6,4,0,\".\",45000,45000", "stream:%PDF");
+    row("RaporGetir alis satis", "RaporGetir", "7,7,4,1,\"AHMET YILMAZ\",1,80000",
+        "stream:%PDF");
+    row("RaporGetir unknown", "RaporGetir", "99,99,4,1,\".\",1,2", "stream:");
+    row("ResimVer5", "ResimVer5", m_picture, "stream:JPEG");
+    row("ResimVer5 unknown", "ResimVer5", "0", "stream:");
+    row("SAnalPosPdfVer", "SAnalPosPdfVer", m_pos, "stream:%PDF");
+    row("SanalposSiranoVer", "SanalposSiranoVer", m_collection, "int");
+    row("SepetSayisi", "SepetSayisi", satici, "int");
+    row("SepetSecimGuncelle", "SepetSecimGuncelle", "999999,1", "none");
+    row("SepetVer2", "SepetVer2", "1", "packet",
+        "SIRANO,SEC,STOKNO,BARKOD,STOKADI,MARKA,FINISHKOD,MODEL,MIKTAR,BIRIMFIYAT,TUTAR,"
+        "INDIRIMORANI1,INDIRIMORANI2,INDIRIMORANI3,INDIRIMORANI4,INDIRIMYAZI,INDIRIMTUTAR,"
+        "NETBIRIMFIYAT,KDV,VERGITUTARI,NETTUTAR,DURUM,KALAN,VERILISTARIHI,VEREN,CARIADI");
+    row("SiparisAyrintisi2", "SiparisAyrintisi2", "1," + m_order, "table", orderLine);
+    row("SiparisAytintisiDip", "SiparisAytintisiDip", "0," + m_order,
+        "object:baglantiu.TSiparisDipAyrinti",
+        "FSizinMesaj,FDurumu,FVeren,FKargo,FBizimMesaj,FTeslimCinsi,FKargoCinsi,FSaticiNotu");
+    row("SiparisAytintisiDip unknown", "SiparisAytintisiDip", "0,999999", "null");
+    row("StokAraGetirOrvan", "StokAraGetirOrvan", "\"fren\"," + bayi, "packet", stockFields);
+    row("Tahsilat", "Tahsilat", m_collection, "table",
+        "Tarih,Türü,Cins,Vade,Tutar,Açıklama,EvrakNo,Ref,Saat,Kur,KurTL,Döviz Tutar");
+    row("TeslimVer", "TeslimVer", "", "table", "");
+    row("TumSiparislerVer", "TumSiparislerVer", "1,0", "table", orderLine);
+    row("TusSonuclariVer", "TusSonuclariVer", satici, "object:baglantiu.TTusSonuclari",
+        "FAlindi,FOnaylandi,FParcaliHazirlandi,FSevkEdildi,FHazirlandi,FGoruldu");
+    row("YenilerVer2", "YenilerVer2", "1", "packet", stockFields + ",INDIRIM");
+}
+
+void TestStandinMethods::methodShapes()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, params);
+    QFETCH(QString, kind);
+    QFETCH(QString, names);
+    HttpClient c = m_srv.client();
+    ClientResponse r = c.call(method.toStdString(), params.toStdString());
+    QVERIFY2(r.ok, r.error.c_str());
+    QVERIFY2(r.status == 200, r.body.c_str());
+    JsonValue res = result(r);
+    QVERIFY(res.isArray());
+    const auto &items = res.array();
+    QStringList wanted = names.split(',', Qt::SkipEmptyParts);
+
+    if (kind == "none") {
+        QCOMPARE(items.size(), size_t(0));
+        return;
+    }
+    if (kind.startsWith("stream:")) {
+        QCOMPARE(items.size(), size_t(2)); // out size, then the stream
+        QVERIFY(items[0].isIntegerLiteral() && items[1].isArray());
+        QCOMPARE(size_t(items[0].toInt64()), items[1].array().size());
+        std::string bytes;
+        for (const auto &b : items[1].array()) {
+            QVERIFY(b.isIntegerLiteral() && b.toInt64() >= 0 && b.toInt64() <= 255);
+            bytes += char(b.toInt64());
+        }
+        std::string magic = kind.mid(7).toLatin1().toStdString();
+        if (magic == "JPEG")
+            magic = "\xFF\xD8\xFF";
+        QVERIFY(bytes.compare(0, magic.size(), magic) == 0);
+        if (!magic.empty())
+            QVERIFY(bytes.size() > 1200);
+        else
+            QVERIFY(bytes.empty());
+        return;
+    }
+    QCOMPARE(items.size(), size_t(1));
+    const JsonValue &v = items[0];
+    if (kind == "int") {
+        QVERIFY(v.isIntegerLiteral());
+    } else if (kind == "text") {
+        QVERIFY(v.isString());
+    } else if (kind == "null") {
+        QVERIFY(v.isNull());
+    } else if (kind.startsWith("object:")) {
+        QVERIFY(v.isObject());
+        QCOMPARE(QString::fromStdString(v.member("type")->toString()), kind.mid(7));
+        QVERIFY(v.member("id")->isIntegerLiteral() && v.member("id")->toInt64() > 0);
+        const JsonValue *f = v.member("fields");
+        QVERIFY(f && f->isObject());
+        QCOMPARE(f->members().size(), size_t(wanted.size()));
+        for (int k = 0; k < wanted.size(); ++k) // every field, in declared order
+            QCOMPARE(QString::fromStdString(f->members()[size_t(k)].first), wanted[k]);
+    } else if (kind == "table") {
+        Table t = readTable(v);
+        QVERIFY2(t.ok, "not a valid JSON table");
+        for (const QString &n : wanted)
+            QVERIFY2(std::count(t.columns.begin(), t.columns.end(), n.toStdString()) == 1,
+                     qPrintable("missing column " + n));
+    } else if (kind == "packet") {
+        QVERIFY(v.isString());
+        Packet p = readPacket(v.toString());
+        QVERIFY2(p.ok, "not a valid data packet");
+        QVERIFY(!p.rows.empty());
+        for (const QString &n : wanted)
+            QVERIFY2(p.types.count(n.toStdString()), qPrintable("missing field " + n));
+    } else {
+        QFAIL("unknown kind");
+    }
+}
+
+void TestStandinMethods::loginRecord()
+{
+    HttpClient c = m_srv.client();
+    struct Case
+    {
+        const char *id;
+        bool known;
+        int type;
+        int aktif;
+    } cases[] = {{"DEMO-BAYI", true, 3, 1},   {" demo-satici ", true, 1, 1},
+                 {"DEMO-MUDUR", true, 2, 1},  {"DEMO-PASIF", true, 3, 0},
+                 {"UNKNOWN-PC", false, 0, 0}, {"", false, 0, 0}};
+    for (const Case &k : cases) {
+        std::string arg;
+        appendJsonString(arg, k.id);
+        JsonValue res = result(c.call("BuyukGetir", arg));
+        const JsonValue *f = res.array().at(0).member("fields");
+        QVERIFY(f);
+        QCOMPARE(f->member("FVarmi")->toBool(), k.known);
+        QCOMPARE(f->member("FVersion")->toInt64(), int64_t(6));
+        QCOMPARE(f->member("FMusteriTipi")->toInt64(), int64_t(k.type));
+        QCOMPARE(f->member("FAKTIF")->toInt64(), int64_t(k.aktif));
+        if (k.known) {
+            QVERIFY(!f->member("FADI")->toString().empty());
+            QCOMPARE(f->member("FSIFRE")->toString(), std::string("1234"));
+        }
+    }
+}
+
+void TestStandinMethods::searchFoldsTurkishLettersAndPricesPerCustomer()
+{
+    HttpClient c = m_srv.client();
+    auto search = [&](const std::string &text, int carino) {
+        std::string arg;
+        appendJsonString(arg, text);
+        ClientResponse r = c.call("StokAraGetirOrvan", arg + "," + session(Bayi, carino));
+        return readPacket(result(r).array().at(0).toString());
+    };
+    // The client turns ş into S, ı into I...; the server matches either way.
+    Packet upper = search("DISKI", 1);
+    Packet turkish = search("diski", 1);
+    Packet dotted = search("DİSKİ", 1);
+    QVERIFY(!upper.rows.empty());
+    QCOMPARE(turkish.rows.size(), upper.rows.size());
+    QCOMPARE(dotted.rows.size(), upper.rows.size());
+    Packet none = search("ZZQQXX", 1);
+    QVERIFY(none.ok && none.rows.empty());
+
+    // A search by OEM number typed without its blanks finds the stock.
+    auto db = m_srv.server->context().pool.acquire();
+    QueryResult q = db->query("SELECT stokno, oem1 FROM stok WHERE oem1 LIKE '% %' LIMIT 1");
+    QVERIFY(!q.empty());
+    std::string oem = q.rows[0][1].toText();
+    std::string compact;
+    for (char ch : oem)
+        if (ch != ' ')
+            compact += ch;
+    Packet byOem = search(compact, 1);
+    bool found = false;
+    for (const auto &row : byOem.rows)
+        found = found || row.at("STOK_STOKNO") == q.rows[0][0].toText();
+    QVERIFY(found);
+
+    // Net and VAT-inclusive prices follow the chained discounts of the row.
+    for (const auto &row : upper.rows) {
+        double fiyat = std::stod(row.at("FIYAT"));
+        double x = fiyat;
+        for (const char *f : {"IND1", "IND2", "IND3", "IND4"}) {
+            double r = std::stod(row.at(f));
+            if (r > 0)
+                x -= x * r / 100;
+        }
+        QCOMPARE(std::stod(row.at("NETFIYAT")), std::round(x * 100) / 100);
+        int durum = std::stoi(row.at("DURUM"));
+        QVERIFY(durum >= 0 && durum <= 5);
+    }
+    // Customer 1 and customer 3 get different discounts for the same stocks.
+    Packet other = search("DISKI", 3);
+    QCOMPARE(other.rows.size(), upper.rows.size());
+    bool differs = false;
+    for (size_t k = 0; k < upper.rows.size(); ++k)
+        differs = differs || upper.rows[k].at("NETFIYAT") != other.rows[k].at("NETFIYAT");
+    QVERIFY(differs);
+}
+
+void TestStandinMethods::documentsOfTheStatement()
+{
+    HttpClient c = m_srv.client();
+    Table st = readTable(result(c.call("CariEkstreVer", "1")).array().at(0));
+    QVERIFY(st.ok && !st.rows.empty());
+    int invoices = 0, collections = 0;
+    for (const auto &row : st.rows) {
+        std::string tur = row.at("TURADI").toString();
+        std::string id = std::to_string(row.at("IDNO").toInt64());
+        if (tur.find("Fatura") != std::string::npos) {
+            ++invoices;
+            Table lines = readTable(result(c.call("FaturaGetir", "1," + id)).array().at(0));
+            Table alt = readTable(result(c.call("FaturaAltGetir", id)).array().at(0));
+            QVERIFY(lines.ok && !lines.rows.empty());
+            QVERIFY(alt.ok && alt.rows.size() == 1);
+            double net = 0;
+            for (const auto &l : lines.rows)
+                net += l.at("STOKHAR_NETTLTUTAR").toDouble();
+            QVERIFY(std::fabs(alt.rows[0].at("MATRAH").toDouble() - net) < 0.011);
+        } else if (tur == "Tahsilat" || tur == "Tediye") {
+            ++collections;
+            Table t = readTable(result(c.call("Tahsilat", id)).array().at(0));
+            QVERIFY(t.ok && t.rows.size() == 1);
+            int64_t pos = result(c.call("SanalposSiranoVer", id)).array().at(0).toInt64();
+            if (pos > 0) {
+                JsonValue pdf = result(c.call("SAnalPosPdfVer", std::to_string(pos)));
+                QVERIFY(pdf.array().at(0).toInt64() > 1000);
+            }
+        }
+    }
+    QVERIFY(invoices > 0 && collections > 0);
+}
+
+void TestStandinMethods::webServerPaths()
+{
+    HttpClient w = m_srv.webClient();
+    ClientResponse pic = w.get(("/resimgoster.ashx?id=" + m_picture).toStdString());
+    QCOMPARE(pic.status, 200);
+    QVERIFY(pic.body.size() >= 1200 && pic.body.compare(0, 2, "\xFF\xD8") == 0);
+    QImage img;
+    QVERIFY(img.loadFromData(QByteArray::fromStdString(pic.body), "JPG"));
+    ClientResponse nopic = w.get("/resimgoster.ashx?id=abc");
+    QVERIFY(nopic.status != 200 || nopic.body.size() < 1200);
+
+    ClientResponse pos = w.get("/velankart.html?carino=5&sube=MERKEZ&firmasi=A%26B%20OTO%20%232"
+                               "&bakiye=1.234%2C56");
+    QCOMPARE(pos.status, 200);
+    QVERIFY(pos.body.find("A&amp;B OTO #2") != std::string::npos);
+    QVERIFY(pos.body.find("1.234,56") != std::string::npos);
+
+    ClientResponse form = w.get("/formmailgonder.aspx?carino=0&kullanici=%20&id=PC-42");
+    QCOMPARE(form.status, 200);
+    QVERIFY(form.body.find("PC-42") != std::string::npos);
+    ClientResponse sent = w.get("/formmailgonder.aspx?gonder=1&id=PC-42&firma=Y%C4%B1ld%C4%B1z"
+                                "%20Oto");
+    QCOMPARE(sent.status, 200);
+    auto db = m_srv.server->context().pool.acquire();
+    QCOMPARE(db->scalar("SELECT count(*) FROM giden_posta WHERE tur = 'web-istek'"
+                        " AND bilgisayarid = 'PC-42' AND konu = 'Yıldız Oto'")
+                 .toInt(),
+             int64_t(1));
+
+    QCOMPARE(w.get("/").status, 200);
+    ClientResponse exe = w.get("/exe/OrvanSetup.exe");
+    QCOMPARE(exe.status, 200);
+    QVERIFY(exe.body.compare(0, 2, "#!") == 0 && exe.body.find("/silent") != std::string::npos);
+    QCOMPARE(w.get("/nothing-here").status, 404);
+    QCOMPARE(w.raw("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n").status, 405);
+}
+
+QTEST_MAIN(TestStandinMethods)
+#include "tst_standin_methods.moc"
