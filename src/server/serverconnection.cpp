@@ -84,6 +84,7 @@ bool ServerConnection::isOpen() const
 
 void ServerConnection::close()
 {
+    m_reopen = false;
     std::lock_guard<std::mutex> lock(m_fdMutex);
     if (m_fd >= 0)
         ::close(m_fd);
@@ -95,11 +96,21 @@ void ServerConnection::close()
 void ServerConnection::abort()
 {
     std::lock_guard<std::mutex> lock(m_fdMutex);
+    m_aborted = true;
     if (m_fd >= 0)
         ::shutdown(m_fd, SHUT_RDWR);
 }
 
 void ServerConnection::open()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_fdMutex);
+        m_aborted = false;
+    }
+    connectSocket();
+}
+
+void ServerConnection::connectSocket()
 {
     close();
     const QByteArray host = hostName().toUtf8();
@@ -161,6 +172,10 @@ void ServerConnection::open()
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     std::lock_guard<std::mutex> lock(m_fdMutex);
+    if (m_aborted) {
+        ::close(fd);
+        throw ServerError(ServerError::Transport, QStringLiteral("Bağlantı durduruldu."));
+    }
     m_fd = fd;
 }
 
@@ -347,8 +362,34 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter)
     }
 }
 
+bool ServerConnection::closedByServer() const
+{
+    pollfd pfd{m_fd, POLLIN, 0};
+    if (::poll(&pfd, 1, 0) <= 0)
+        return false;
+    char byte;
+    const ssize_t n = ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    // End of stream, an error, or bytes nobody asked for: the socket is not
+    // fit for the next request.
+    return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
 HttpResponse ServerConnection::post(const QByteArray &path, const QByteArray &body)
 {
+    // A connection the server has closed after a complete answer (its choice
+    // under HTTP/1.1, e.g. when idle) is established again before anything of
+    // the next request is sent.
+    bool aborted;
+    {
+        std::lock_guard<std::mutex> lock(m_fdMutex);
+        aborted = m_aborted;
+    }
+    if (aborted) {
+        close();
+        throw ServerError(ServerError::Transport, QStringLiteral("Bağlantı durduruldu."));
+    }
+    if (isOpen() ? closedByServer() : m_reopen)
+        connectSocket();
     if (!isOpen()) {
         throw ServerError(ServerError::Transport,
                           QStringLiteral("Sunucu bağlantısı açık değil (%1).").arg(endpoint()));
@@ -372,8 +413,10 @@ HttpResponse ServerConnection::post(const QByteArray &path, const QByteArray &bo
     sendAll(request);
     bool closeAfter = false;
     HttpResponse response = readResponse(closeAfter);
-    if (closeAfter || m_inPos != m_in.size())
+    if (closeAfter || m_inPos != m_in.size()) {
         close();
+        m_reopen = true;
+    }
     return response;
 }
 

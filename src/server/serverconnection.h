@@ -62,17 +62,21 @@ public:
     void close();
     bool isOpen() const;
     // Wakes a read or write waiting on this connection from another thread;
-    // the waiting call then fails with a Transport error and closes.
+    // the waiting call then fails with a Transport error and closes, and so
+    // does every later request until open() is called again.
     void abort();
 
     // One request on the open connection: POST path with the JSON body, with
     // Host, Content-Type, Accept and Content-Length, and its whole answer
-    // (Content-Length, chunked, or up to the server's close). Any failure on the
-    // way closes the connection and raises a Transport ServerError; an answer
-    // that breaks HTTP framing raises a Protocol one.
+    // (Content-Length, chunked, or up to the server's close). When the server
+    // has closed the connection after its previous complete answer, it is
+    // established again first (nothing of a request is ever sent twice). Any
+    // failure on the way closes the connection and raises a Transport
+    // ServerError; an answer that breaks HTTP framing raises a Protocol one.
     HttpResponse post(const QByteArray &path, const QByteArray &body);
 
 private:
+    void connectSocket();
     void sendAll(const QByteArray &data);
     bool fill(); // more bytes into m_in; false at end of stream
     QByteArray readLine();
@@ -81,6 +85,7 @@ private:
     [[noreturn]] void failTransport(const QString &text);
     [[noreturn]] void failProtocol(const QString &text);
     QString endpoint() const;
+    bool closedByServer() const;
 
     QMap<QString, QString> m_params;
     int m_connectTimeout = 5000;
@@ -88,8 +93,10 @@ private:
 
     mutable std::mutex m_fdMutex; // guards m_fd against abort() from another thread
     int m_fd = -1;
+    bool m_aborted = false;                     // set by abort(), cleared by open()
     QByteArray m_in; // bytes read and not yet consumed
     qsizetype m_inPos = 0;
+    bool m_reopen = false;                      // the server closed after a complete answer
 };
 
 } // namespace orvan

@@ -208,6 +208,21 @@ private slots:
         VERIFY_REQUESTS(s);
     }
 
+    void serverClosedConnectionIsReopened()
+    {
+        // First with "Connection: close", then a silent close after a complete
+        // answer (as after the server's idle limit): each next call connects anew.
+        Session s(QStringLiteral("calls.txt"), QStringLiteral("serverclose"));
+        TServerMethods1Client proxy(s.connection);
+        QCOMPARE(proxy.AcilisReklamAdet(), 3);
+        QCOMPARE(proxy.AcilisReklamAdet(), 4);
+        QVERIFY(s.server.waitForRequests(2));
+        QTest::qWait(20);   // let the server's close arrive
+        QCOMPARE(proxy.AcilisReklamAdet(), 5);
+        QCOMPARE(s.server.connectionCount(), 3);
+        VERIFY_REQUESTS(s);
+    }
+
     void sameMethodReleasesPreviousResult()
     {
         QVector<Exchange> script
