@@ -1,3 +1,4 @@
+#include "app/picturelists.h"
 #include "app/theme.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ private slots:
     void availabilityTable();
     void flagTables();
     void legendTexts();
+    void gridPictureLists();
     void themeIsApplied();
     void contactSheet();
     void legendStrip();
@@ -122,6 +124,41 @@ void PicturesTest::legendTexts()
         QCOMPARE(legend.at(i).text, texts.at(i));
         QCOMPARE(nameOf(legend.at(i).iconPath), pictures.at(i));
     }
+}
+
+void PicturesTest::gridPictureLists()
+{
+    // The availability column: every code 0 to 5 its own picture and text, nothing else.
+    const GridImageList durum = durumImageList();
+    QCOMPARE(durum.pictureCount(), 10);
+    QSet<qint64> seen;
+    for (int code = 0; code <= 5; ++code) {
+        const QPixmap pixmap = durum.pixmap(code);
+        QVERIFY(!pixmap.isNull());
+        QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(24, 24));
+        seen.insert(pixmap.cacheKey());
+    }
+    QCOMPARE(seen.size(), 6);
+    QCOMPARE(durum.description(2), QStringLiteral("Telefon Açınız"));
+    QCOMPARE(durum.description(5), QStringLiteral("Tedarik Sürecinde"));
+    for (qint64 outside : {-1, 6, 9, 100})
+        QVERIFY(durum.pixmap(outside).isNull());
+
+    const GridImageList resim = resimImageList();
+    QVERIFY(!resim.pixmap(1).isNull());
+    QVERIFY(resim.pixmap(0).isNull());
+    QCOMPARE(resim.description(0), QStringLiteral("Yok"));
+
+    // New and campaign flags: 0 draws an empty picture, 1 the flag.
+    const GridImageList yeni = yeniImageList();
+    QCOMPARE(opaquePixels(yeni.pixmap(0).toImage()), 0);
+    QVERIFY(opaquePixels(yeni.pixmap(1).toImage()) > 100);
+    QCOMPARE(opaquePixels(yeni.pixmap(7).toImage()), 0);   // other values: picture 0
+    QCOMPARE(yeni.description(0), QStringLiteral("Hayır"));
+    const GridImageList kampanya = kampanyaImageList();
+    QVERIFY(opaquePixels(kampanya.pixmap(1).toImage()) > 100);
+    QCOMPARE(kampanya.description(0), QString());
+    QVERIFY(kampanya.pixmap(1).cacheKey() != yeni.pixmap(1).cacheKey());
 }
 
 void PicturesTest::themeIsApplied()
