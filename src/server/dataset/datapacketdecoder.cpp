@@ -157,10 +157,6 @@ struct PacketColumn
     qint64 min = 0;
     qint64 max = 0;
     int stamp = -1;              // last row that set this column (repeated attributes)
-    // The previous row's text, shared when the next row repeats it byte for byte.
-    const char *lastRaw = nullptr;
-    qsizetype lastSize = -1;
-    QString lastText;
 };
 
 const char *expectedFormText(Kind kind)
@@ -242,7 +238,7 @@ private:
     bool readField(const Slice &name);
     bool readRowData(const Slice &name, DataSet &out);
     bool readRow(const Slice &name, DataSet &out);
-    bool storeValue(DataSet &out, int row, int column, const Slice &value, bool fromPacket);
+    bool storeValue(DataSet &out, int row, int column, const Slice &value);
 
     const char *const m_begin;
     const char *m_p;
@@ -956,7 +952,7 @@ bool PacketReader::readRow(const Slice &name, DataSet &out)
         Slice value;
         if (!decodeValue(raw, special, value))
             return false;
-        if (!storeValue(out, row, column, value, !special)) {
+        if (!storeValue(out, row, column, value)) {
             m_p = raw.ptr;
             const QString shown = value.size > 40
                     ? Slice{value.ptr, 40}.toString() + QStringLiteral("...")
@@ -967,23 +963,14 @@ bool PacketReader::readRow(const Slice &name, DataSet &out)
     }
 }
 
-bool PacketReader::storeValue(DataSet &out, int row, int column, const Slice &value,
-                              bool fromPacket)
+bool PacketReader::storeValue(DataSet &out, int row, int column, const Slice &value)
 {
     PacketColumn &c = m_columns[size_t(column)];
     const char *p = value.ptr;
     const char *end = value.ptr + value.size;
     switch (c.kind) {
     case Kind::Text:
-        if (fromPacket && c.lastSize == value.size
-                && std::memcmp(c.lastRaw, value.ptr, size_t(value.size)) == 0) {
-            out.setString(row, column, c.lastText);
-        } else {
-            c.lastText = value.toString();
-            c.lastRaw = fromPacket ? value.ptr : nullptr;
-            c.lastSize = fromPacket ? value.size : -1;
-            out.setString(row, column, c.lastText);
-        }
+        out.setStringUtf8(row, column, value.ptr, value.size);
         return true;
     case Kind::Integer: {
         qint64 v = 0;

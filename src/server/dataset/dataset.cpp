@@ -2,7 +2,12 @@
 
 #include "numberformat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <limits>
 #include <vector>
 
 namespace orvan {
@@ -141,6 +146,61 @@ const FieldDef &emptyField()
 
 } // namespace
 
+// A growable UTF-16 buffer on malloc/realloc: growing a large buffer remaps its
+// pages instead of copying them, and new room is not cleared first.
+class TextBuffer
+{
+public:
+    TextBuffer() = default;
+    TextBuffer(const TextBuffer &other) { *this = other; }
+    TextBuffer &operator=(const TextBuffer &other)
+    {
+        if (this != &other) {
+            clear();
+            grow(other.m_size);
+            if (other.m_size)
+                std::memcpy(m_data, other.m_data, other.m_size * sizeof(char16_t));
+        }
+        return *this;
+    }
+    TextBuffer(TextBuffer &&other) noexcept { swap(other); }
+    TextBuffer &operator=(TextBuffer &&other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    ~TextBuffer() { std::free(m_data); }
+    void swap(TextBuffer &other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+    }
+
+    char16_t *data() const { return m_data; }
+    size_t capacity() const { return m_size; }
+    void clear()
+    {
+        std::free(m_data);
+        m_data = nullptr;
+        m_size = 0;
+    }
+    // At least `units` characters of room in all.
+    void grow(size_t units)
+    {
+        if (units <= m_size)
+            return;
+        auto *bigger = static_cast<char16_t *>(std::realloc(m_data, units * sizeof(char16_t)));
+        if (!bigger)
+            throw std::bad_alloc();
+        m_data = bigger;
+        m_size = units;
+    }
+
+private:
+    char16_t *m_data = nullptr;
+    size_t m_size = 0;
+};
+
 struct DataSet::Data
 {
     struct Column
@@ -149,9 +209,27 @@ struct DataSet::Data
         Storage storage = Storage::Text;
         std::vector<qint64> ints;
         std::vector<double> reals;
-        std::vector<QString> texts;
         std::vector<QByteArray> blobs;
         std::vector<quint64> nulls;       // one bit per row, set = null
+
+        // Texts of a column share one UTF-16 buffer; a cell is a range in it. This
+        // spares a heap block per cell, which dominates the load of large answers.
+        TextBuffer chars;
+        size_t charsUsed = 0;
+        size_t charsGarbage = 0;          // characters no cell refers to any more
+        std::vector<quint32> textStart;
+        std::vector<quint32> textLength;
+
+        QStringView text(int row) const
+        {
+            return QStringView(chars.data() + textStart[size_t(row)],
+                               qsizetype(textLength[size_t(row)]));
+        }
+        char16_t *reserveText(int row, size_t maxUnits);
+        void commitText(int row, char16_t *start, size_t units);
+        void setText(int row, QStringView value);
+        void setTextUtf8(int row, const char *utf8, size_t size);
+        void compactTexts();
 
         bool isNull(int row) const { return (nulls[size_t(row) >> 6] >> (row & 63)) & 1u; }
         void markNull(int row) { nulls[size_t(row) >> 6] |= quint64(1) << (row & 63); }
@@ -178,6 +256,105 @@ struct DataSet::Data
         return &columns[size_t(column)];
     }
 };
+
+// Room for up to maxUnits more characters at the end of the buffer; the cell's old
+// text becomes garbage, collected when it outweighs the live text.
+char16_t *DataSet::Data::Column::reserveText(int row, size_t maxUnits)
+{
+    charsGarbage += textLength[size_t(row)];
+    textLength[size_t(row)] = 0;
+    if (charsGarbage > (1u << 16) && charsGarbage > charsUsed / 2)
+        compactTexts();
+    const size_t needed = charsUsed + maxUnits;
+    if (needed > chars.capacity())
+        chars.grow(std::max(needed, chars.capacity() * 2));
+    return chars.data() + charsUsed;
+}
+
+void DataSet::Data::Column::commitText(int row, char16_t *start, size_t units)
+{
+    const size_t offset = size_t(start - chars.data());
+    if (offset + units > std::numeric_limits<quint32>::max())
+        return;                       // beyond 4G characters in one column: left empty
+    textStart[size_t(row)] = quint32(offset);
+    textLength[size_t(row)] = quint32(units);
+    charsUsed = offset + units;
+}
+
+void DataSet::Data::Column::setText(int row, QStringView value)
+{
+    char16_t *out = reserveText(row, size_t(value.size()));
+    std::copy(value.utf16(), value.utf16() + value.size(), out);
+    commitText(row, out, size_t(value.size()));
+}
+
+// UTF-8 to UTF-16 straight into the buffer; an ill-formed sequence becomes U+FFFD.
+void DataSet::Data::Column::setTextUtf8(int row, const char *utf8, size_t size)
+{
+    char16_t *const start = reserveText(row, size);
+    char16_t *out = start;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8);
+    const auto *end = p + size;
+    while (p < end) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            *out++ = char16_t(c);
+            ++p;
+            continue;
+        }
+        int length = 0;
+        unsigned code = 0;
+        unsigned minimum = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+            minimum = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+            minimum = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+            minimum = 0x10000;
+        }
+        bool ok = length > 0 && end - p >= length;
+        for (int k = 1; ok && k < length; ++k) {
+            ok = (p[k] & 0xC0) == 0x80;
+            code = (code << 6) | (p[k] & 0x3F);
+        }
+        ok = ok && code >= minimum && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (!ok) {
+            *out++ = char16_t(0xFFFD);
+            ++p;
+        } else if (code >= 0x10000) {     // four bytes give two UTF-16 units
+            *out++ = char16_t(0xD800 + ((code - 0x10000) >> 10));
+            *out++ = char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
+            p += length;
+        } else {
+            *out++ = char16_t(code);
+            p += length;
+        }
+    }
+    commitText(row, start, size_t(out - start));
+}
+
+void DataSet::Data::Column::compactTexts()
+{
+    TextBuffer packed;
+    packed.grow(std::max<size_t>((charsUsed - charsGarbage) * 2, 64));
+    size_t used = 0;
+    for (size_t r = 0; r < textStart.size(); ++r) {
+        if (textLength[r])
+            std::memcpy(packed.data() + used, chars.data() + textStart[r],
+                        textLength[r] * sizeof(char16_t));
+        textStart[r] = quint32(used);
+        used += textLength[r];
+    }
+    chars = std::move(packed);
+    charsUsed = used;
+    charsGarbage = 0;
+}
 
 DataSet::DataSet()
     : d(std::make_unique<Data>())
@@ -283,7 +460,8 @@ int DataSet::appendRecord()
             c.reals.push_back(0.0);
             break;
         case Storage::Text:
-            c.texts.emplace_back();
+            c.textStart.push_back(0);
+            c.textLength.push_back(0);
             break;
         case Storage::Blob:
             c.blobs.emplace_back();
@@ -306,7 +484,11 @@ void DataSet::clearRecords()
     for (Data::Column &c : d->columns) {
         c.ints.clear();
         c.reals.clear();
-        c.texts.clear();
+        c.chars = TextBuffer();
+        c.charsUsed = 0;
+        c.charsGarbage = 0;
+        c.textStart.clear();
+        c.textLength.clear();
         c.blobs.clear();
         c.nulls.clear();
     }
@@ -328,7 +510,12 @@ void DataSet::reserve(int rows)
             c.reals.reserve(size_t(rows));
             break;
         case Storage::Text:
-            c.texts.reserve(size_t(rows));
+            c.textStart.reserve(size_t(rows));
+            c.textLength.reserve(size_t(rows));
+            // Room for the new records' texts as long as those already held.
+            if (d->rows > 0 && rows > d->rows)
+                c.chars.grow(c.charsUsed + c.charsUsed / size_t(d->rows)
+                                                   * size_t(rows - d->rows) * 5 / 4);
             break;
         case Storage::Blob:
             c.blobs.reserve(size_t(rows));
@@ -353,7 +540,7 @@ QVariant DataSet::value(int row, int column) const
     const size_t r = size_t(row);
     switch (c.type) {
     case FieldType::String:
-        return c.texts[r];
+        return c.text(row).toString();
     case FieldType::Int16:
     case FieldType::Int32:
         return int(c.ints[r]);
@@ -452,7 +639,8 @@ void DataSet::setNull(int row, int column)
         c.reals[size_t(row)] = 0.0;
         break;
     case Storage::Text:
-        c.texts[size_t(row)] = QString();
+        c.charsGarbage += c.textLength[size_t(row)];
+        c.textLength[size_t(row)] = 0;
         break;
     case Storage::Blob:
         c.blobs[size_t(row)] = QByteArray();
@@ -477,7 +665,7 @@ double DataSet::asDouble(int row, int column) const
     case FieldType::Boolean:
         return double(c.ints[size_t(row)]);
     case FieldType::String:
-        return c.texts[size_t(row)].toDouble();
+        return c.text(row).toDouble();
     default:
         return 0.0;
     }
@@ -503,7 +691,7 @@ qint64 DataSet::asInt(int row, int column) const
         return 0;
     }
     case FieldType::String:
-        return c.texts[size_t(row)].toLongLong();
+        return c.text(row).toLongLong();
     default:
         return 0;
     }
@@ -520,7 +708,7 @@ bool DataSet::asBool(int row, int column) const
     case Storage::Real:
         return c.reals[size_t(row)] != 0.0;
     case Storage::Text: {
-        const QString &t = c.texts[size_t(row)];
+        const QStringView t = c.text(row);
         return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
                 || t == QLatin1String("1");
     }
@@ -538,7 +726,7 @@ QString DataSet::asString(int row, int column) const
     const size_t r = size_t(row);
     switch (c.type) {
     case FieldType::String:
-        return c.texts[r];
+        return c.text(row).toString();
     case FieldType::Int16:
     case FieldType::Int32:
     case FieldType::Int64:
@@ -574,7 +762,17 @@ QByteArray DataSet::asBytes(int row, int column) const
 void DataSet::setString(int row, int column, const QString &value)
 {
     if (Data::Column *c = d->cell(row, column, Storage::Text)) {
-        c->texts[size_t(row)] = value;
+        c->setText(row, value);
+        c->markSet(row);
+    }
+}
+
+void DataSet::setStringUtf8(int row, int column, const char *utf8, qsizetype size)
+{
+    if (size < 0)
+        return;
+    if (Data::Column *c = d->cell(row, column, Storage::Text)) {
+        c->setTextUtf8(row, utf8, size_t(size));
         c->markSet(row);
     }
 }
@@ -682,7 +880,7 @@ QString DataSet::displayText(int row, int column, const QLocale &locale) const
     const size_t r = size_t(row);
     switch (c.type) {
     case FieldType::String:
-        return c.texts[r];
+        return c.text(row).toString();
     case FieldType::Int16:
     case FieldType::Int32:
     case FieldType::Int64:
@@ -803,7 +1001,7 @@ bool DataSet::locate(const QString &fieldName, const QVariant &value)
     } else if (c.type == FieldType::String) {
         const QString wanted = value.toString();
         for (int r = 0; r < rows; ++r) {
-            if (!c.isNull(r) && c.texts[size_t(r)] == wanted) {
+            if (!c.isNull(r) && c.text(r) == wanted) {
                 found = r;
                 break;
             }

@@ -96,6 +96,9 @@ public:
 
     // Fast typed writers for the decoders (the column's type must match).
     void setString(int row, int column, const QString &value);
+    // The same from UTF-8 bytes, converted straight into the dataset's storage
+    // (ill-formed UTF-8 becomes U+FFFD).
+    void setStringUtf8(int row, int column, const char *utf8, qsizetype size);
     void setInt(int row, int column, qint64 value);
     void setDouble(int row, int column, double value);
     void setBool(int row, int column, bool value);
