@@ -31,6 +31,8 @@ private slots:
     void displayTextOfDatesAndOthers();
     void valuesRoundTripByType();
     void typedWritersIgnoreWrongTypes();
+    void rewrittenTextsKeepTheirNeighbours();
+    void textFromUtf8();
     void cursorWalk();
     void locate_data();
     void locate();
@@ -192,6 +194,44 @@ void TestDataSet::typedWritersIgnoreWrongTypes()
     QCOMPARE(set.field(9).name, QString());
     QCOMPARE(set.fieldIndex(QStringLiteral("fiyat")), 0);
     QCOMPARE(set.fieldIndex(QStringLiteral("YOK")), -1);
+}
+
+void TestDataSet::rewrittenTextsKeepTheirNeighbours()
+{
+    // Texts share one buffer per column; rewriting cells over and over makes the
+    // buffer collect its garbage, which must not disturb the other cells or a copy.
+    DataSet set;
+    set.setFields({{QStringLiteral("ADI"), FieldType::String}});
+    for (int r = 0; r < 100; ++r)
+        set.setString(set.appendRecord(), 0, QStringLiteral("satır %1 ÇĞİÖŞÜ").arg(r));
+    set.setNull(5, 0);
+    set.setString(6, 0, QString());
+    const DataSet before = set;
+    const QString longText(5000, QLatin1Char('x'));
+    for (int i = 0; i < 200; ++i)
+        set.setString(50, 0, longText + QString::number(i));
+    QCOMPARE(set.asString(50, 0), longText + QStringLiteral("199"));
+    for (int r = 0; r < 100; ++r) {
+        if (r != 50)
+            QCOMPARE(set.value(r, 0), before.value(r, 0));
+    }
+    QVERIFY(set.isNull(5, 0));
+    QVERIFY(!set.isNull(6, 0));
+    QCOMPARE(before.asString(50, 0), QStringLiteral("satır 50 ÇĞİÖŞÜ"));
+}
+
+void TestDataSet::textFromUtf8()
+{
+    DataSet set;
+    set.setFields({{QStringLiteral("ADI"), FieldType::String}});
+    const int row = set.appendRecord();
+    const QByteArray turkish = QStringLiteral("ÖZ KARDEŞLER 🚗").toUtf8();
+    set.setStringUtf8(row, 0, turkish.constData(), turkish.size());
+    QCOMPARE(set.asString(row, 0), QStringLiteral("ÖZ KARDEŞLER 🚗"));
+    // Ill-formed bytes become U+FFFD, like QString::fromUtf8, and never read past the end.
+    const QByteArray broken("a\xC3(\xE2\x82\xF0", 6);
+    set.setStringUtf8(row, 0, broken.constData(), broken.size());
+    QCOMPARE(set.asString(row, 0), QString::fromUtf8(broken));
 }
 
 void TestDataSet::cursorWalk()

@@ -112,6 +112,10 @@ public:
     // Text as a grid shows it: numbers through the field's display format in the
     // locale (no format: plain locale number), dates in the locale's short form,
     // Booleans as "True"/"False", nulls as the empty text.
+    // Dates use the locale's short date with two-digit day and month and a
+    // four-digit year ("dd.MM.yyyy" in Turkish), times its short time with seconds
+    // ("HH:mm:ss"); a date-time shows date and time, or the date alone at midnight.
+    // Byte fields show "(BLOB)".
     QString displayText(int row, int column, const QLocale &locale = QLocale()) const;
 
     // --- cursor ----------------------------------------------------------
