@@ -326,6 +326,13 @@ int main(int argc, char **argv)
         volatile char sink = copy[size_t(xml.size()) / 2];
         (void)sink;
     });
+    std::unique_ptr<char[]> warm(new char[size_t(xml.size())]);
+    std::memset(warm.get(), 0, size_t(xml.size()));
+    const double warmCopyMs = medianMs([&] {
+        std::memcpy(warm.get(), xml.constData(), size_t(xml.size()));
+        volatile char sink = warm[size_t(xml.size()) / 2];
+        (void)sink;
+    });
     const double pugiMs = medianMs([&] {
         pugi::xml_document document;
         const pugi::xml_parse_result result = document.load_buffer(xml.constData(),
@@ -348,6 +355,7 @@ int main(int argc, char **argv)
     });
 
     print("memcpy (fresh buffer)", copyMs, xml.size());
+    print("memcpy (buffer already mapped)", warmCopyMs, xml.size());
     print("pugixml load_buffer (DOM, untyped)", pugiMs, xml.size());
     print("pugixml load_buffer_inplace", pugiInPlaceMs, xml.size());
     print("decodeDataPacket into DataSet (typed)", oursMs, xml.size());

@@ -80,7 +80,7 @@ public:
     int recordCount() const;
     int appendRecord();                               // a record of nulls; returns its row
     void clearRecords();
-    void reserve(int rows);
+    void reserve(int rows);                           // texts: room in proportion to those held
 
     bool isNull(int row, int column) const;
     QVariant value(int row, int column) const;        // invalid QVariant for null
