@@ -47,20 +47,22 @@ public:
     void u8(int v) { data.append(char(v & 0xFF)); }
     void u16(int v)
     {
-        u8(v);
-        u8(v >> 8);
+        const char b[2] = {char(v & 0xFF), char((v >> 8) & 0xFF)};
+        data.append(b, 2);
     }
     void u32(quint32 v)
     {
-        u16(int(v & 0xFFFF));
-        u16(int(v >> 16));
+        char b[4];
+        qToLittleEndian<quint32>(v, b);
+        data.append(b, 4);
     }
     void f64(double v)
     {
         quint64 bits;
         std::memcpy(&bits, &v, sizeof bits);
-        u32(quint32(bits & 0xFFFFFFFFu));
-        u32(quint32(bits >> 32));
+        char b[8];
+        qToLittleEndian<quint64>(bits, b);
+        data.append(b, 8);
     }
     void utf16(const QString &s, int from = 0, int count = -1)
     {
@@ -317,11 +319,18 @@ QByteArray XlsWriter::workbookStream() const
     g.record(RecEof, QByteArray());
 
     // --- the worksheet
-    QVector<Cell> cells = m_cells;
-    std::stable_sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) {
+    // Cells are written row by row; they usually arrive in that order already.
+    auto before = [](const Cell &a, const Cell &b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    };
+    QVector<Cell> sorted;
+    if (!std::is_sorted(m_cells.begin(), m_cells.end(), before)) {
+        sorted = m_cells;
+        std::stable_sort(sorted.begin(), sorted.end(), before);
+    }
+    const QVector<Cell> &cells = sorted.isEmpty() ? m_cells : sorted;
     Bytes s;
+    s.data.reserve(qsizetype(cells.size()) * 22 + 1024);
     s.record(RecBof, bofBody(0x0010));
     for (const auto &w : m_columnWidths) {
         Bytes b;
@@ -352,17 +361,15 @@ QByteArray XlsWriter::workbookStream() const
         const Cell &c = cells.at(i);
         if (i > 0 && cells.at(i - 1).row == c.row && cells.at(i - 1).column == c.column)
             continue;   // a cell set twice keeps its first value
-        Bytes b;
-        b.u16(c.row);
-        b.u16(c.column);
-        b.u16(c.xf);
-        if (c.isText) {
-            b.u32(quint32(c.sst));
-            s.record(RecLabelSst, b.data);
-        } else {
-            b.f64(c.number);
-            s.record(RecNumber, b.data);
-        }
+        s.u16(c.isText ? RecLabelSst : RecNumber);
+        s.u16(c.isText ? 10 : 14);
+        s.u16(c.row);
+        s.u16(c.column);
+        s.u16(c.xf);
+        if (c.isText)
+            s.u32(quint32(c.sst));
+        else
+            s.f64(c.number);
     }
     {
         Bytes b;
@@ -378,10 +385,11 @@ QByteArray XlsWriter::workbookStream() const
     }
     s.record(RecEof, QByteArray());
 
-    QByteArray stream = g.data;
+    QByteArray stream = std::move(g.data);
     const quint32 sheetAt = quint32(stream.size());
     qToLittleEndian<quint32>(sheetAt, stream.data() + boundSheetAt + 4);
     stream.append(s.data);
+    s.data.clear();
     // Streams under 4096 bytes would go to the compound file's mini stream,
     // which some spreadsheet programs do not accept for the workbook.
     if (stream.size() < 4096)
