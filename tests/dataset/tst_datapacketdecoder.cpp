@@ -229,7 +229,8 @@ void TestDataPacketDecoder::malformed_data()
                                  << "ROWDATA before";
     QTest::newRow("no FIELDS") << QByteArray("<DATAPACKET><METADATA/></DATAPACKET>")
                                << "no METADATA/FIELDS";
-    QTest::newRow("unknown fieldtype") << packet(field("nested"), "") << "unknown fieldtype nested";
+    QTest::newRow("unknown fieldtype") << packet(field("nested"), "")
+                                       << "unknown fieldtype nested";
     QTest::newRow("FIELD without attrname")
             << packet("<FIELD fieldtype=\"i4\"/>", "") << "without attrname";
     QTest::newRow("FIELD without fieldtype")

@@ -275,8 +275,8 @@ void TestDataSet::locate_data()
     QTest::newRow("large integer") << "BUYUK" << QVariant(qint64(9007199254740993)) << 1;
     QTest::newRow("float numeric") << "FIYAT" << QVariant(12) << 1;
     QTest::newRow("text exact") << "ADI" << QVariant(QStringLiteral("FREN BALATASI ÖN")) << 2;
-    QTest::newRow("text is case-sensitive") << "ADI" << QVariant(QStringLiteral("fren balatası ön"))
-                                            << -1;
+    QTest::newRow("text is case-sensitive")
+            << "ADI" << QVariant(QStringLiteral("fren balatası ön")) << -1;
     QTest::newRow("null") << "ADI" << QVariant() << 1;
     QTest::newRow("date") << "TARIH" << QVariant(QDate(2024, 1, 2)) << 1;
     QTest::newRow("unknown field") << "YOK" << QVariant(1) << -1;

@@ -178,8 +178,8 @@ void TestTableDecoder::malformed_data()
     QTest::newRow("bad time") << table(descriptor("T", 10), "\"T\":[\"24:00:00\"]") << "hh:nn:ss";
     QTest::newRow("bad date-time") << table(descriptor("Z", 11), "\"Z\":[\"2024-01-15T10:30:00\"]")
                                    << "hh:nn:ss.zzz";
-    QTest::newRow("short millis") << table(descriptor("Z", 24), "\"Z\":[\"2024-01-15 10:30:00.5\"]")
-                                  << "hh:nn:ss.zzz";
+    QTest::newRow("short millis")
+            << table(descriptor("Z", 24), "\"Z\":[\"2024-01-15 10:30:00.5\"]") << "hh:nn:ss.zzz";
     QTest::newRow("byte out of range") << table(descriptor("R", 33), "\"R\":[[256]]")
                                        << "bytes 0-255";
     QTest::newRow("bytes not array") << table(descriptor("R", 33), "\"R\":[\"00ff\"]")
