@@ -32,6 +32,7 @@ struct Server
         cfg.log = false;
         cfg.channelTiming.pollTimeout = std::chrono::milliseconds(1500);
         cfg.limits.maxBodyBytes = 1024 * 1024;
+        cfg.limits.chunkedAbove = 16 * 1024;
         server = std::make_unique<standin::StandinServer>(cfg);
         std::string error;
         if (!server->start(error)) {
