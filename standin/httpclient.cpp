@@ -38,6 +38,7 @@ bool HttpClient::ensureConnected(std::string &error)
         close();
         return false;
     }
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     return true;
 }
 

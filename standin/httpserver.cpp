@@ -151,6 +151,7 @@ HttpConnection::HttpConnection(HttpServer *server, QTcpSocket *socket)
 {
     m_link->connection = this;
     ++m_server->m_open;
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket->setParent(this);
     m_idle->setSingleShot(true);
     m_idle->setInterval(server->m_limits.idleTimeoutMs);
@@ -341,21 +342,26 @@ void HttpConnection::writeResponse(const HttpResponse &r)
     else
         head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
     head += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
-    m_socket->write(head.data(), qint64(head.size()));
+    // One write per answer: with small separate writes, Nagle's algorithm and the
+    // peer's delayed acknowledgement would stall every answer by tens of ms.
+    std::string out;
+    out.reserve(head.size() + r.body.size() + (chunked ? r.body.size() / 8192 + 16 : 0));
+    out += head;
     if (!chunked) {
-        m_socket->write(r.body.data(), qint64(r.body.size()));
+        out += r.body;
     } else {
         const size_t chunk = 64 * 1024;
         for (size_t pos = 0; pos < r.body.size(); pos += chunk) {
             size_t n = std::min(chunk, r.body.size() - pos);
             char size[32];
             int len = std::snprintf(size, sizeof size, "%zx\r\n", n);
-            m_socket->write(size, len);
-            m_socket->write(r.body.data() + pos, qint64(n));
-            m_socket->write("\r\n", 2);
+            out.append(size, size_t(len));
+            out.append(r.body, pos, n);
+            out += "\r\n";
         }
-        m_socket->write("0\r\n\r\n", 5);
+        out += "0\r\n\r\n";
     }
+    m_socket->write(out.data(), qint64(out.size()));
     m_idle->start();
     if (close) {
         m_state = State::Closing;
