@@ -2,6 +2,7 @@
 
 #include "buildsettings.h"
 #include "jsonwriter.h"
+#include "marshal.h"
 #include "remotecall.h"
 #include "servererror.h"
 #include "serverconnection.h"
@@ -176,7 +177,7 @@ void CallbackChannelManager::run()
                 if (m_stopping)
                     break;
             }
-            QJsonArray result;
+            ResultList result;
             if (!registered) {
                 result = callRemote(connection, "DSAdmin", "ConsumeClientChannel",
                                     registrationArguments());
@@ -187,7 +188,9 @@ void CallbackChannelManager::run()
             }
             backoff = m_firstBackoff;
             bool closed = false;
-            answer = handle(result.at(0), closed);
+            answer = handle(result.isEmpty() ? QJsonValue()
+                                             : parseJsonValue(result.at(0).toByteArray()),
+                            closed);
             if (closed)
                 break;
         } catch (const ServerError &error) {
@@ -227,8 +230,8 @@ bool broadcastToChannel(ServerConnection &connection, const QString &channel,
     QByteArray arguments;
     json::appendString(arguments, channel);
     arguments += ',' + jsonText(message);
-    const QJsonArray result = callRemote(connection, "DSAdmin", "BroadcastToChannel", arguments);
-    return result.at(0).toBool();
+    const ResultList result = callRemote(connection, "DSAdmin", "BroadcastToChannel", arguments);
+    return !result.isEmpty() && parseJsonValue(result.at(0).toByteArray()).toBool();
 }
 
 } // namespace orvan

@@ -1,6 +1,7 @@
 #include "remotecall.h"
 
 #include "marshal.h"
+#include "resultlist.h"
 #include "servererror.h"
 
 #include <QJsonObject>
@@ -13,7 +14,7 @@ QByteArray remoteMethodPath(const ServerConnection &connection, const char *clas
     return connection.restPath() + className + "/%22" + method + "%22/";
 }
 
-QJsonArray callRemote(ServerConnection &connection, const char *className, const char *method,
+ResultList callRemote(ServerConnection &connection, const char *className, const char *method,
                       const QByteArray &arguments)
 {
     const QByteArray body = "{\"_parameters\":[" + arguments + "]}";
@@ -36,21 +37,12 @@ QJsonArray callRemote(ServerConnection &connection, const char *className, const
         throw ServerError(ServerError::Server, text, response.status);
     }
 
-    QJsonValue answer;
     try {
-        answer = parseJsonValue(response.body);
+        return splitResultList(std::move(response.body));
     } catch (const ServerError &error) {
         throw ServerError(ServerError::Protocol,
                           error.message() + QStringLiteral(" (%1)").arg(where));
     }
-    const QJsonValue result = answer.toObject().value(QLatin1String("result"));
-    if (!result.isArray()) {
-        throw ServerError(ServerError::Protocol,
-                          QStringLiteral("Sunucu cevabı beklenen biçimde değil: "
-                                         "\"result\" listesi yok (%1)")
-                              .arg(where));
-    }
-    return result.toArray();
 }
 
 } // namespace orvan

@@ -5,18 +5,19 @@
 // answered by {"result":[...]} on success or a non-200 status with
 // {"error":"<text>"}.
 
+#include "resultlist.h"
 #include "serverconnection.h"
 
 #include <QByteArray>
-#include <QJsonArray>
+#include <QList>
 
 namespace orvan {
 
 // arguments: the JSON texts of the in-arguments, already joined by commas.
-// Returns the result list. Raises a Server ServerError carrying the server's
-// text (and status) for an error answer, a Protocol one for an answer that is
-// not {"result":[...]}, a Transport one when the exchange fails.
-QJsonArray callRemote(ServerConnection &connection, const char *className, const char *method,
+// Returns the JSON text of each value of the result list (see resultlist.h). Raises a Server
+// ServerError carrying the server's text (and status) for an error answer, a Protocol one for an
+// answer that is not {"result":[...]}, a Transport one when the exchange fails.
+ResultList callRemote(ServerConnection &connection, const char *className, const char *method,
                       const QByteArray &arguments);
 
 // The request path of a method, e.g. /datasnap/rest/TServerMethods1/%22KargoVer%22/

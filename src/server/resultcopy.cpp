@@ -17,7 +17,7 @@ void copyReader(const TableReader &reader, DataSet &target)
     }
 }
 
-void assignDataPacket(const QString &packet, DataSet &target)
+void assignDataPacket(const QByteArray &packet, DataSet &target)
 {
     QString error;
     if (!decodeDataPacket(packet, target, &error)) {

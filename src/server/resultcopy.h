@@ -31,9 +31,10 @@ private:
 // Raises a Protocol ServerError for a malformed table (target keeps its content).
 void copyReader(const TableReader &reader, DataSet &target);
 
-// Assigns a data packet result to target, replacing structure and content.
-// Raises a Protocol ServerError for a malformed packet (target keeps its content).
-void assignDataPacket(const QString &packet, DataSet &target);
+// Assigns a data packet result (its XML text in UTF-8) to target, replacing
+// structure and content. Raises a Protocol ServerError for a malformed packet
+// (target keeps its content).
+void assignDataPacket(const QByteArray &packet, DataSet &target);
 
 // Copies a stream result in blocks of 1024 bytes until a read returns fewer.
 // Returns true and fills target when the copied length equals announcedSize.

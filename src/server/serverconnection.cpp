@@ -237,14 +237,7 @@ bool ServerConnection::fill()
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             failTransport(QStringLiteral("Sunucu bağlantısı koptu: %1").arg(systemError(errno)));
-        pollfd pfd {m_fd, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, m_readTimeout);
-        if (ready == 0) {
-            failTransport(QStringLiteral("Sunucu %1 saniye içinde cevap vermedi.")
-                              .arg(m_readTimeout / 1000.0));
-        }
-        if (ready < 0 && errno != EINTR)
-            failTransport(QStringLiteral("Sunucu bağlantısı koptu: %1").arg(systemError(errno)));
+        waitReadable();
     }
 }
 
@@ -269,17 +262,48 @@ QByteArray ServerConnection::readLine()
 
 QByteArray ServerConnection::readExactly(qint64 count)
 {
-    while (m_in.size() - m_inPos < count) {
-        if (!fill()) {
+    // What is already buffered, then the rest read straight into a buffer of
+    // the final size (a large answer is neither grown step by step nor copied).
+    const qint64 buffered = qMin<qint64>(count, m_in.size() - m_inPos);
+    QByteArray data(count, Qt::Uninitialized);
+    std::memcpy(data.data(), m_in.constData() + m_inPos, size_t(buffered));
+    m_inPos += buffered;
+    qint64 have = buffered;
+    while (have < count) {
+        const ssize_t n = ::recv(m_fd, data.data() + have, size_t(count - have), 0);
+        if (n > 0) {
+            have += n;
+            continue;
+        }
+        if (n == 0) {
             failTransport(QStringLiteral("Sunucu bağlantısı cevap tamamlanmadan kapandı "
                                          "(%1 bayt beklenirken %2 bayt geldi).")
                               .arg(count)
-                              .arg(m_in.size() - m_inPos));
+                              .arg(have));
         }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            failTransport(QStringLiteral("Sunucu bağlantısı koptu: %1").arg(systemError(errno)));
+        waitReadable();
     }
-    QByteArray data = m_in.mid(m_inPos, count);
-    m_inPos += count;
     return data;
+}
+
+void ServerConnection::waitReadable()
+{
+    for (;;) {
+        pollfd pfd {m_fd, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, m_readTimeout);
+        if (ready > 0)
+            return;
+        if (ready == 0) {
+            failTransport(QStringLiteral("Sunucu %1 saniye içinde cevap vermedi.")
+                              .arg(m_readTimeout / 1000.0));
+        }
+        if (errno != EINTR)
+            failTransport(QStringLiteral("Sunucu bağlantısı koptu: %1").arg(systemError(errno)));
+    }
 }
 
 HttpResponse ServerConnection::readResponse(bool &closeAfter)
@@ -364,7 +388,7 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter)
 
 bool ServerConnection::closedByServer() const
 {
-    pollfd pfd{m_fd, POLLIN, 0};
+    pollfd pfd {m_fd, POLLIN, 0};
     if (::poll(&pfd, 1, 0) <= 0)
         return false;
     char byte;

@@ -78,7 +78,8 @@ public:
 private:
     void connectSocket();
     void sendAll(const QByteArray &data);
-    bool fill(); // more bytes into m_in; false at end of stream
+    bool fill();
+    void waitReadable(); // up to the read timeout // more bytes into m_in; false at end of stream
     QByteArray readLine();
     QByteArray readExactly(qint64 count);
     HttpResponse readResponse(bool &closeAfter);
@@ -93,10 +94,10 @@ private:
 
     mutable std::mutex m_fdMutex; // guards m_fd against abort() from another thread
     int m_fd = -1;
-    bool m_aborted = false;                     // set by abort(), cleared by open()
+    bool m_aborted = false; // set by abort(), cleared by open()
     QByteArray m_in; // bytes read and not yet consumed
     qsizetype m_inPos = 0;
-    bool m_reopen = false;                      // the server closed after a complete answer
+    bool m_reopen = false; // the server closed after a complete answer
 };
 
 } // namespace orvan

@@ -3,6 +3,7 @@
 #include "jsonwriter.h"
 #include "marshal.h"
 #include "remotecall.h"
+#include "resultlist.h"
 #include "servererror.h"
 
 #include <QJsonObject>
@@ -19,12 +20,12 @@ TServerMethods1Client::TServerMethods1Client(ServerConnection &connection)
 
 TServerMethods1Client::~TServerMethods1Client() = default;
 
-QJsonArray TServerMethods1Client::invoke(const char *method, int resultCount,
+ResultList TServerMethods1Client::invoke(const char *method, int resultCount,
                                          const QByteArray &arguments)
 {
     m_method = method;
     m_owned.erase(m_method);
-    QJsonArray result = callRemote(m_connection, "TServerMethods1", method, arguments);
+    ResultList result = callRemote(m_connection, "TServerMethods1", method, arguments);
     if (result.size() != resultCount) {
         throw ServerError(ServerError::Protocol,
                           QStringLiteral("Sunucu cevabı beklenen biçimde değil: %1 için %2 değer "
@@ -78,69 +79,68 @@ void TServerMethods1Client::wrongShape(int index, const char *expected) const
                           .arg(QString::fromUtf8(expected)));
 }
 
-qint32 TServerMethods1Client::resultInt32(const QJsonArray &result, int index) const
+QJsonValue TServerMethods1Client::resultValue(const ResultList &result, int index) const
+{
+    try {
+        return parseJsonValue(result.at(index).toByteArray());
+    } catch (const ServerError &) {
+        wrongShape(index, "geçerli JSON");
+    }
+}
+
+qint32 TServerMethods1Client::resultInt32(const ResultList &result, int index) const
 {
     qint32 value = 0;
-    if (!jsonToInt32(result.at(index), value))
+    if (!jsonToInt32(resultValue(result, index), value))
         wrongShape(index, "32 bitlik tamsayı");
     return value;
 }
 
-qint64 TServerMethods1Client::resultInt64(const QJsonArray &result, int index) const
+qint64 TServerMethods1Client::resultInt64(const ResultList &result, int index) const
 {
     qint64 value = 0;
-    if (!jsonToInt64(result.at(index), value))
+    if (!jsonToInt64(resultValue(result, index), value))
         wrongShape(index, "64 bitlik tamsayı");
     return value;
 }
 
-bool TServerMethods1Client::resultBool(const QJsonArray &result, int index) const
+bool TServerMethods1Client::resultBool(const ResultList &result, int index) const
 {
-    const QJsonValue value = result.at(index);
+    const QJsonValue value = resultValue(result, index);
     if (!value.isBool())
         wrongShape(index, "true/false");
     return value.toBool();
 }
 
-QString TServerMethods1Client::resultText(const QJsonArray &result, int index) const
+QString TServerMethods1Client::resultText(const ResultList &result, int index) const
 {
-    const QJsonValue value = result.at(index);
-    if (!value.isString())
+    QByteArray utf8;
+    if (!decodeJsonString(result.at(index), utf8))
         wrongShape(index, "metin");
-    return value.toString();
+    return QString::fromUtf8(utf8);
 }
 
-QString TServerMethods1Client::resultDataPacket(const QJsonArray &result, int index) const
+QByteArray TServerMethods1Client::resultDataPacket(const ResultList &result, int index) const
 {
-    const QJsonValue value = result.at(index);
-    if (!value.isString())
+    QByteArray utf8;
+    if (!decodeJsonString(result.at(index), utf8))
         wrongShape(index, "veri paketi");
-    return value.toString();
+    return utf8;
 }
 
-const TableReader *TServerMethods1Client::resultTable(const QJsonArray &result, int index)
+const TableReader *TServerMethods1Client::resultTable(const ResultList &result, int index)
 {
-    const QJsonValue value = result.at(index);
+    const QJsonValue value = resultValue(result, index);
     if (!value.isObject() || !value.toObject().value(QLatin1String("table")).isArray())
         wrongShape(index, "tablo");
     return keep(std::make_unique<TableReader>(value.toObject()));
 }
 
-const QByteArray *TServerMethods1Client::resultStream(const QJsonArray &result, int index)
+const QByteArray *TServerMethods1Client::resultStream(const ResultList &result, int index)
 {
-    const QJsonValue value = result.at(index);
-    if (!value.isArray())
-        wrongShape(index, "bayt dizisi");
-    const QJsonArray items = value.toArray();
     auto bytes = std::make_unique<QByteArray>();
-    bytes->resize(items.size());
-    char *data = bytes->data();
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        qint32 byte = -1;
-        if (!jsonToInt32(items.at(i), byte) || byte < 0 || byte > 255)
-            wrongShape(index, "bayt dizisi (0-255)");
-        data[i] = char(byte);
-    }
+    if (!decodeByteArray(result.at(index), *bytes))
+        wrongShape(index, "bayt dizisi (0-255)");
     return keep(std::move(bytes));
 }
 
@@ -201,21 +201,21 @@ const TableReader *TServerMethods1Client::BalonGetir(std::unique_ptr<TSonucBilgi
 
 const QByteArray *TServerMethods1Client::BannerResimVer(qint64 &size)
 {
-    const QJsonArray result = call("BannerResimVer", 2);
+    const ResultList result = call("BannerResimVer", 2);
     size = resultInt64(result, 0);
     return resultStream(result, 1);
 }
 
 const QByteArray *TServerMethods1Client::BannerResimVer2(qint64 &size)
 {
-    const QJsonArray result = call("BannerResimVer2", 2);
+    const ResultList result = call("BannerResimVer2", 2);
     size = resultInt64(result, 0);
     return resultStream(result, 1);
 }
 
 const QByteArray *TServerMethods1Client::BannerResimVer3(qint64 &size)
 {
-    const QJsonArray result = call("BannerResimVer3", 2);
+    const ResultList result = call("BannerResimVer3", 2);
     size = resultInt64(result, 0);
     return resultStream(result, 1);
 }
@@ -262,7 +262,7 @@ const TableReader *TServerMethods1Client::FaturaGetir(qint32 carino, qint32 idno
     return resultTable(call("FaturaGetir", 1, carino, idnosu), 0);
 }
 
-QString TServerMethods1Client::KampanyaliVer2(qint32 cario, qint32 satici)
+QByteArray TServerMethods1Client::KampanyaliVer2(qint32 cario, qint32 satici)
 {
     return resultDataPacket(call("KampanyaliVer2", 1, cario, satici), 0);
 }
@@ -339,7 +339,7 @@ const QByteArray *TServerMethods1Client::RaporGetir(qint32 raporno, qint32 bolum
                                                     qint32 carino, const QString &saticiadi,
                                                     double tarih1, double tarih2, qint64 &size)
 {
-    const QJsonArray result
+    const ResultList result
         = call("RaporGetir", 2, raporno, bolum, idno, carino, saticiadi, tarih1, tarih2);
     size = resultInt64(result, 0);
     return resultStream(result, 1);
@@ -347,14 +347,14 @@ const QByteArray *TServerMethods1Client::RaporGetir(qint32 raporno, qint32 bolum
 
 const QByteArray *TServerMethods1Client::ResimVer5(qint32 stokno, qint64 &boy)
 {
-    const QJsonArray result = call("ResimVer5", 2, stokno);
+    const ResultList result = call("ResimVer5", 2, stokno);
     boy = resultInt64(result, 0);
     return resultStream(result, 1);
 }
 
 const QByteArray *TServerMethods1Client::SAnalPosPdfVer(qint32 sirano, qint64 &boy)
 {
-    const QJsonArray result = call("SAnalPosPdfVer", 2, sirano);
+    const ResultList result = call("SAnalPosPdfVer", 2, sirano);
     boy = resultInt64(result, 0);
     return resultStream(result, 1);
 }
@@ -409,7 +409,7 @@ void TServerMethods1Client::SepetSecimGuncelle(qint32 sirano, qint32 secim)
     call("SepetSecimGuncelle", 0, sirano, secim);
 }
 
-QString TServerMethods1Client::SepetVer2(qint32 carino)
+QByteArray TServerMethods1Client::SepetVer2(qint32 carino)
 {
     return resultDataPacket(call("SepetVer2", 1, carino), 0);
 }
@@ -433,8 +433,8 @@ bool TServerMethods1Client::SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qin
                       0);
 }
 
-QString TServerMethods1Client::StokAraGetirOrvan(const QString &kod,
-                                                 std::unique_ptr<TSonucBilgisi> bilgi)
+QByteArray TServerMethods1Client::StokAraGetirOrvan(const QString &kod,
+                                                    std::unique_ptr<TSonucBilgisi> bilgi)
 {
     return resultDataPacket(call("StokAraGetirOrvan", 1, kod, std::move(bilgi)), 0);
 }
@@ -459,7 +459,7 @@ TTusSonuclari *TServerMethods1Client::TusSonuclariVer(std::unique_ptr<TSonucBilg
     return resultObject<TTusSonuclari>(call("TusSonuclariVer", 1, std::move(bil)), 0);
 }
 
-QString TServerMethods1Client::YenilerVer2(qint32 carino)
+QByteArray TServerMethods1Client::YenilerVer2(qint32 carino)
 {
     return resultDataPacket(call("YenilerVer2", 1, carino), 0);
 }

@@ -12,7 +12,8 @@
 //   result of a method is released when that method is called again, and all of
 //   them when the proxy is destroyed. Copy them out first (Kopyala, copyReader,
 //   copyStream); a null object result is returned as nullptr;
-// - texts, numbers, Booleans and data packets are plain values of the caller.
+// - texts, numbers, Booleans and data packets are plain values of the caller;
+//   a data packet is its XML text in UTF-8 (assignDataPacket takes it as is).
 //
 // Every failure raises ServerError: Transport (connection lost, timeout),
 // Protocol (an answer of the wrong shape) or Server (the server's error text).
@@ -21,13 +22,14 @@
 #include "acilisekran.h"
 #include "mobilcaribilgisi.h"
 #include "resultcopy.h"
+#include "resultlist.h"
 #include "serverconnection.h"
 #include "siparisdipayrinti.h"
 #include "sonucbilgisi.h"
 #include "tussonuclari.h"
 
 #include <QByteArray>
-#include <QJsonArray>
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -70,7 +72,7 @@ public:
     QString CariVadeGunGecmismiBul(qint32 carino);
     const TableReader *FaturaAltGetir(qint32 idnosu);
     const TableReader *FaturaGetir(qint32 carino, qint32 idnosu);
-    QString KampanyaliVer2(qint32 cario, qint32 satici);
+    QByteArray KampanyaliVer2(qint32 cario, qint32 satici);
     const TableReader *KargolarVer(qint32 gn);
     const TableReader *KargoVer();
     QString KayanYaziGetir();
@@ -113,47 +115,47 @@ public:
                          const QString &aciklamam);
     qint32 SepetSayisi(std::unique_ptr<TSonucBilgisi> bil);
     void SepetSecimGuncelle(qint32 sirano, qint32 secim);
-    QString SepetVer2(qint32 carino);
+    QByteArray SepetVer2(qint32 carino);
     const TableReader *SiparisAyrintisi2(qint32 carino, qint32 idnosu);
     TSiparisDipAyrinti *SiparisAytintisiDip(qint32 carino, qint32 siranosu);
     bool SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qint32 _carino, qint32 _teslim,
                        qint32 _kargo, const QString &_aciklama, qint32 _verenid,
                        qint32 _kargoyeni);
-    QString StokAraGetirOrvan(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi);
+    QByteArray StokAraGetirOrvan(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi);
     const TableReader *Tahsilat(qint32 idnosu);
     const TableReader *TeslimVer();
     const TableReader *TumSiparislerVer(qint32 carino, qint32 stokno);
     TTusSonuclari *TusSonuclariVer(std::unique_ptr<TSonucBilgisi> bil);
-    QString YenilerVer2(qint32 carino);
+    QByteArray YenilerVer2(qint32 carino);
 
 private:
     // The one call routine behind every operation: releases the method's previous
     // result, writes the in-arguments in order, calls, and checks the length of
     // the result list (out-arguments first, then the return value).
     template <typename... Args>
-    QJsonArray call(const char *method, int resultCount, Args &&...args)
+    ResultList call(const char *method, int resultCount, Args &&...args)
     {
         QByteArray arguments;
         (appendArgument(arguments, std::forward<Args>(args)), ...);
         return invoke(method, resultCount, arguments);
     }
-    QJsonArray invoke(const char *method, int resultCount, const QByteArray &arguments);
+    ResultList invoke(const char *method, int resultCount, const QByteArray &arguments);
 
     static void appendArgument(QByteArray &out, qint32 value);
     static void appendArgument(QByteArray &out, double value);
     static void appendArgument(QByteArray &out, const QString &value);
     static void appendArgument(QByteArray &out, std::unique_ptr<TSonucBilgisi> record);
 
-    qint32 resultInt32(const QJsonArray &result, int index) const;
-    qint64 resultInt64(const QJsonArray &result, int index) const;
-    bool resultBool(const QJsonArray &result, int index) const;
-    QString resultText(const QJsonArray &result, int index) const;
-    QString resultDataPacket(const QJsonArray &result, int index) const;
-    const TableReader *resultTable(const QJsonArray &result, int index);
-    const QByteArray *resultStream(const QJsonArray &result, int index);
-    template <class T> T *resultObject(const QJsonArray &result, int index)
+    qint32 resultInt32(const ResultList &result, int index) const;
+    qint64 resultInt64(const ResultList &result, int index) const;
+    bool resultBool(const ResultList &result, int index) const;
+    QString resultText(const ResultList &result, int index) const;
+    QByteArray resultDataPacket(const ResultList &result, int index) const;
+    const TableReader *resultTable(const ResultList &result, int index);
+    const QByteArray *resultStream(const ResultList &result, int index);
+    template <class T> T *resultObject(const ResultList &result, int index)
     {
-        std::unique_ptr<T> object = T::fromJson(result.at(index));
+        std::unique_ptr<T> object = T::fromJson(resultValue(result, index));
         return keep(std::move(object));
     }
     template <class T> T *keep(std::unique_ptr<T> object)
@@ -163,6 +165,7 @@ private:
             m_owned[m_method] = std::shared_ptr<void>(std::move(object));
         return raw;
     }
+    QJsonValue resultValue(const ResultList &result, int index) const;
     [[noreturn]] void wrongShape(int index, const char *expected) const;
 
     ServerConnection &m_connection;

@@ -153,7 +153,7 @@ private slots:
     void dataPacketResult()
     {
         Session s(QStringLiteral("calls.txt"), QStringLiteral("datapacket"));
-        QString packet;
+        QByteArray packet;
         {
             TServerMethods1Client proxy(s.connection);
             packet = proxy.SepetVer2(12);

@@ -5,6 +5,7 @@
 #include "server/acilisekran.h"
 #include "server/jsonwriter.h"
 #include "server/mobilcaribilgisi.h"
+#include "server/resultlist.h"
 #include "server/servererror.h"
 #include "server/siparisdipayrinti.h"
 #include "server/sonucbilgisi.h"
@@ -280,6 +281,56 @@ private slots:
         json::appendDouble(out, value);
         QCOMPARE(out, text);
         QCOMPARE(QJsonDocument::fromJson("[" + out + "]").array().at(0).toDouble(), value);
+    }
+
+    void answerStrings_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QByteArray("\"ÖZ KARDEŞLER\"") << true << "ÖZ KARDEŞLER";
+        QTest::newRow("escapes") << QByteArray("\"a\\\"b\\\\\\/\\r\\n\\t\"") << true
+                                 << "a\"b\\/\r\n\t";
+        QTest::newRow("unicode escape") << QByteArray("\"\\u00c7\\u0130\"") << true << "Çİ";
+        QTest::newRow("surrogate pair") << QByteArray("\"\\ud83d\\ude97\"") << true
+                                        << QString::fromUtf8("\xf0\x9f\x9a\x97");
+        QTest::newRow("lone surrogate") << QByteArray("\"x\\ud83dy\"") << true << "x\ufffdy";
+        QTest::newRow("unknown escape") << QByteArray("\"\\x41\"") << false << "";
+        QTest::newRow("raw line break") << QByteArray("\"a\nb\"") << false << "";
+        QTest::newRow("inner quote") << QByteArray("\"a\"b\"") << false << "";
+        QTest::newRow("not a string") << QByteArray("12") << false << "";
+    }
+
+    void answerStrings()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, valid);
+        QFETCH(QString, text);
+        QByteArray utf8;
+        QCOMPARE(decodeJsonString(json, utf8), valid);
+        if (valid)
+            QCOMPARE(QString::fromUtf8(utf8), text);
+    }
+
+    void answerResultList()
+    {
+        const ResultList list = splitResultList(
+            " { \"x\" : [1,{\"result\":0}], \"result\" : [ \"a,]\" , {\"k\":[1,2]} ,null,-1.5e3 ] } ");
+        QCOMPARE(list.size(), 4);
+        QCOMPARE(list.at(0), QByteArrayView("\"a,]\""));
+        QCOMPARE(list.at(1), QByteArrayView("{\"k\":[1,2]}"));
+        QCOMPARE(list.at(2), QByteArrayView("null"));
+        QCOMPARE(list.at(3), QByteArrayView("-1.5e3"));
+        QVERIFY_THROWS_EXCEPTION(ServerError, splitResultList("{\"result\":[1,]}"));
+        QVERIFY_THROWS_EXCEPTION(ServerError, splitResultList("{\"result\":[1]} x"));
+        QVERIFY_THROWS_EXCEPTION(ServerError, splitResultList("{\"result\":\"a\"}"));
+        QByteArray bytes;
+        QVERIFY(decodeByteArray("[0, 255,7]", bytes));
+        QCOMPARE(bytes, QByteArray("\x00\xff\x07", 3));
+        QVERIFY(!decodeByteArray("[1,256]", bytes));
+        QVERIFY(!decodeByteArray("[1.0]", bytes));
+        QVERIFY(!decodeByteArray("[-1]", bytes));
+        QVERIFY(!decodeByteArray("[01]", bytes));
     }
 
     void jsonTextRejectsAndEscapes()
