@@ -151,7 +151,7 @@ int main(int argc, char **argv)
             columns.append(GridColumn::text(name, QString(), 1 + f % 3));
     }
 
-    QVector<Time> attach, paint, filterList, filter, sortText, sortNumber, clear;
+    QVector<Time> attach, paint, filterList, filter, sortText, sortNumber, sortFiltered, clear, fit;
     for (int run = 0; run < 5; ++run) {
         Grid grid;
         grid.setColumns(columns);
@@ -171,12 +171,6 @@ int main(int argc, char **argv)
             grid.endBatch();
         }));
         paint.append(timed([&] { grid.grab(); }));
-        QStringList values;
-        filterList.append(timed([&] { values = grid.filterValues(QStringLiteral("MARKA")); }));
-        filter.append(timed([&] {
-            grid.setColumnFilter(QStringLiteral("MARKA"), values.mid(0, 4));
-            grid.grab();
-        }));
         sortText.append(timed([&] {
             grid.sortBy(QStringLiteral("ADI"));
             grid.grab();
@@ -185,8 +179,22 @@ int main(int argc, char **argv)
             grid.sortBy(QStringLiteral("FIYAT"), Qt::DescendingOrder);
             grid.grab();
         }));
+        QStringList values;
+        filterList.append(timed([&] { values = grid.filterValues(QStringLiteral("MARKA")); }));
+        filter.append(timed([&] {
+            grid.setColumnFilter(QStringLiteral("MARKA"), values.mid(0, 4));
+            grid.grab();
+        }));
+        sortFiltered.append(timed([&] {
+            grid.sortBy(QStringLiteral("ADI"), Qt::DescendingOrder);
+            grid.grab();
+        }));
         clear.append(timed([&] {
             grid.clearFilters();
+            grid.grab();
+        }));
+        fit.append(timed([&] {
+            grid.bestFit();
             grid.grab();
         }));
     }
@@ -209,11 +217,13 @@ int main(int argc, char **argv)
     print("dataset fill (not the grid)", fillMs);
     print("attach (batch, detach, attach, end)", median(attach));
     print("first paint of the shown grid", median(paint));
-    print("filter list of a column (12 values)", median(filterList));
-    print("header filter + repaint", median(filter));
     print("sort by text column + repaint", median(sortText));
     print("sort by number column + repaint", median(sortNumber));
+    print("filter list of a column (12 values)", median(filterList));
+    print("header filter (sorted rows) + repaint", median(filter));
+    print("sort filtered rows by text + repaint", median(sortFiltered));
     print("clear filters (sorted) + repaint", median(clear));
+    print("best fit of 45 columns + repaint", median(fit));
     print("spreadsheet export, all rows", exportMs);
     return 0;
 }

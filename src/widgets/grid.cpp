@@ -9,6 +9,7 @@
 #include "server/dataset/dataset.h"
 
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -76,6 +77,7 @@ void Grid::setColumns(const QVector<GridColumn> &columns)
 {
     m_viewModel->clearFilters();
     m_header->setSortIndicator(-1, Qt::AscendingOrder);
+    m_viewModel->sort(-1);
     m_model->setColumns(columns);
     applyColumnLayout();
     updateSummaries();
@@ -292,7 +294,11 @@ int Grid::focusedRecord() const
 
 QVariant Grid::focusedValue(const QString &fieldName) const
 {
-    const int record = focusedRecord();
+    return recordValue(focusedRecord(), fieldName);
+}
+
+QVariant Grid::recordValue(int record, const QString &fieldName) const
+{
     const DataSet *ds = m_model->isAttached() ? m_model->dataSet() : nullptr;
     if (record < 0 || !ds)
         return QVariant();
@@ -326,6 +332,13 @@ bool Grid::setFocusedRecord(int record)
     m_view->setCurrentIndex(target);
     m_view->scrollTo(target);
     return true;
+}
+
+void Grid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        emit widthChanged(event->size().width());
 }
 
 // --- view options ----------------------------------------------------------

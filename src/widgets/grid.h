@@ -72,6 +72,9 @@ public:
     // --- focused row -----------------------------------------------------
     int focusedRecord() const;                          // -1 when none
     QVariant focusedValue(const QString &fieldName) const;
+    // Value of any field of a record, shown or not (owner-drawn cells read
+    // their neighbours with it); invalid for null or no such field.
+    QVariant recordValue(int record, const QString &fieldName) const;
     QString focusedColumnField() const;
     bool setFocusedRecord(int record);
 
@@ -125,6 +128,10 @@ public:
 signals:
     void rowDoubleClicked(int record);
     void focusedRecordChanged(int record);
+    void widthChanged(int width);           // the views relayout their columns on it
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void applyColumnLayout();
