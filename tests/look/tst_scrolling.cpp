@@ -1,4 +1,5 @@
 #include "app/theme.h"
+#include "widgets/busyindicator.h"
 #include "widgets/picturestrip.h"
 #include "widgets/ticker.h"
 
@@ -49,6 +50,7 @@ private slots:
     void scrollsSteadilyAndWraps();
     void runsOnlyWhileVisible();
     void pictureStrip();
+    void busyIndicatorTurnsWhileShown();
 };
 
 void ScrollingTest::initTestCase()
@@ -186,6 +188,32 @@ void ScrollingTest::pictureStrip()
     strip.clearPicture();
     QCOMPARE(strip.sizeHint().height(), 0);
     QVERIFY(strip.contentPixmap().isNull());
+}
+
+void ScrollingTest::busyIndicatorTurnsWhileShown()
+{
+    QWidget bar;
+    auto *busy = new BusyIndicator(&bar);
+    busy->hide();
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QTest::qWait(120);
+    QCOMPARE(busy->step(), 0);   // hidden at start: still
+
+    busy->show();
+    QTRY_VERIFY(busy->step() > 0);
+    // The dots are drawn: the picture is not one flat colour.
+    const QImage shot = busy->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            colours.insert(shot.pixel(x, y));
+    QVERIFY(colours.size() > 3);
+
+    busy->hide();
+    const int at = busy->step();
+    QTest::qWait(200);
+    QCOMPARE(busy->step(), at);
 }
 
 QTEST_MAIN(ScrollingTest)
