@@ -1,0 +1,65 @@
+#include "istemcikurulumu.h"
+
+#include "anapencere.h"
+#include "basket/sepetsayfasi.h"
+#include "catalogue/kampanyalistoklarsayfasi.h"
+#include "catalogue/stoklistesisayfasi.h"
+#include "catalogue/stoksatiriacici.h"
+#include "catalogue/yenistoklarsayfasi.h"
+#include "mesajkutusu.h"
+#include "server/await.h"
+#include "server/baglan.h"
+#include "theme.h"
+
+#include <QApplication>
+
+namespace orvan {
+
+void istemciyiKur(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("Orvan"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvan Otomotiv B2B"));
+    applyTheme(app);
+
+    setBaglanMessage([](const QString &metin) {
+        MesajKutusu(metin, MesajTipi::Hata, DugmeTamam, 0, DugmeTamam);
+    });
+    setGeneralErrorReport([](const QString &metin) {
+        MesajKutusu(metin, MesajTipi::Hata, DugmeTamam, 0, DugmeTamam);
+    });
+}
+
+void sayfalariBagla(TForm1 &anaPencere)
+{
+    TForm1 *ana = &anaPencere;
+
+    auto *stokListesi = new StokListesiSayfasi(ana);
+    stokListesi->aramaDugmeleriniBagla(ana->SpeedButton2, ana->SpeedButton1);
+    ana->sayfaYerlestir(Sayfa::StokListesi, stokListesi,
+                        [stokListesi] { stokListesi->sayfaGosterildi(); });
+    ana->stokAramaIslemi = [stokListesi](const QString &metin) {
+        stokListesi->stokAra(metin);
+    };
+
+    auto *sepet = new SepetSayfasi(ana);
+    sepet->sepetSatiriAcici = [ana](int sirano) { SepetSatiriAc(*ana, sirano); };
+    ana->sayfaYerlestir(Sayfa::Sepet, sepet, [sepet] { sepet->sayfaGosterildi(); });
+    ana->sepetYukleIslemi = [sepet] { sepet->SepetYukle(); };
+    ana->sepetVerisiIslemi = [sepet]() -> DataSet & { return sepet->sepet(); };
+
+    auto *yeniler = new YeniStoklarSayfasi(ana);
+    ana->sayfaYerlestir(Sayfa::YeniStoklar, yeniler, [yeniler] { yeniler->sayfaGosterildi(); });
+
+    auto *kampanyalilar = new KampanyaliStoklarSayfasi(ana);
+    ana->sayfaYerlestir(Sayfa::KampanyaliStoklar, kampanyalilar,
+                        [kampanyalilar] { kampanyalilar->sayfaGosterildi(); });
+
+    ana->rolDuzeniIslemi = [stokListesi, sepet, yeniler, kampanyalilar](int musteriTipi) {
+        stokListesi->rolDuzeniUygula(musteriTipi);
+        sepet->rolDuzeniUygula(musteriTipi);
+        yeniler->rolDuzeniUygula(musteriTipi);
+        kampanyalilar->rolDuzeniUygula(musteriTipi);
+    };
+}
+
+} // namespace orvan
