@@ -1,0 +1,52 @@
+#include "aramafiltresi.h"
+
+namespace orvan {
+
+QChar aramaHarfi(QChar harf)
+{
+    switch (harf.unicode()) {
+    case 0x011F: return QLatin1Char('g');   // ğ
+    case 0x00FC: return QLatin1Char('u');   // ü
+    case 0x015F: return QLatin1Char('s');   // ş
+    case 0x00F6: return QLatin1Char('o');   // ö
+    case 0x00E7: return QLatin1Char('c');   // ç
+    case 0x011E: return QLatin1Char('G');   // Ğ
+    case 0x00DC: return QLatin1Char('U');   // Ü
+    case 0x015E: return QLatin1Char('S');   // Ş
+    case 0x0130: return QLatin1Char('I');   // İ
+    case 0x00D6: return QLatin1Char('O');   // Ö
+    case 0x00C7: return QLatin1Char('C');   // Ç
+    case 0x0131: return QLatin1Char('I');   // ı
+    default: return harf;
+    }
+}
+
+QString aramaHarfleri(const QString &metin)
+{
+    QString sonuc = metin;
+    for (QChar &harf : sonuc)
+        harf = aramaHarfi(harf);
+    return sonuc;
+}
+
+QString aramaKutusuMetni(const QString &metin)
+{
+    // Letter by letter and without a locale, so that a plain i becomes I and
+    // never a dotted capital.
+    QString sonuc = metin;
+    for (QChar &harf : sonuc)
+        harf = harf.toUpper();
+    return sonuc;
+}
+
+bool aramaYeterli(const QString &metin)
+{
+    return metin.trimmed().size() >= aramaEnAzHarf;
+}
+
+QString aramaKisaUyarisi()
+{
+    return QStringLiteral("Lütfen en az 3 harf giriniz !");
+}
+
+} // namespace orvan

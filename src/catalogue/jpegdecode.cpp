@@ -1,0 +1,93 @@
+#include "jpegdecode.h"
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace orvan {
+
+namespace {
+
+// libjpeg's own error handler ends the process; ours jumps back to the caller.
+struct HataYoneticisi
+{
+    jpeg_error_mgr ortak;
+    std::jmp_buf donus;
+};
+
+void hataCikisi(j_common_ptr cinfo)
+{
+    auto *hata = reinterpret_cast<HataYoneticisi *>(cinfo->err);
+    std::longjmp(hata->donus, 1);
+}
+
+void mesajYok(j_common_ptr)
+{
+    // Warnings of a slightly damaged picture are not shown anywhere.
+}
+
+// Everything the decoder touches between setjmp and longjmp lives here, so no
+// object with a destructor is skipped by the jump.
+struct Cozucu
+{
+    jpeg_decompress_struct cinfo;
+    HataYoneticisi hata;
+};
+
+bool coz(Cozucu &c, const QByteArray &veri, QImage &resim)
+{
+    c.cinfo.err = jpeg_std_error(&c.hata.ortak);
+    c.hata.ortak.error_exit = hataCikisi;
+    c.hata.ortak.output_message = mesajYok;
+    if (setjmp(c.hata.donus)) {
+        jpeg_destroy_decompress(&c.cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&c.cinfo);
+    jpeg_mem_src(&c.cinfo, reinterpret_cast<const unsigned char *>(veri.constData()),
+                 static_cast<unsigned long>(veri.size()));
+    jpeg_read_header(&c.cinfo, TRUE);
+    c.cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&c.cinfo);
+    if (c.cinfo.output_components != 3 || c.cinfo.output_width == 0
+        || c.cinfo.output_height == 0 || c.cinfo.output_width > 16384
+        || c.cinfo.output_height > 16384) {
+        jpeg_destroy_decompress(&c.cinfo);
+        return false;
+    }
+    resim = QImage(int(c.cinfo.output_width), int(c.cinfo.output_height),
+                   QImage::Format_RGB888);
+    if (resim.isNull()) {
+        jpeg_destroy_decompress(&c.cinfo);
+        return false;
+    }
+    while (c.cinfo.output_scanline < c.cinfo.output_height) {
+        JSAMPROW satir = resim.scanLine(int(c.cinfo.output_scanline));
+        jpeg_read_scanlines(&c.cinfo, &satir, 1);
+    }
+    jpeg_finish_decompress(&c.cinfo);
+    jpeg_destroy_decompress(&c.cinfo);
+    return true;
+}
+
+} // namespace
+
+bool jpegMi(const QByteArray &veri)
+{
+    return veri.size() >= 3 && uchar(veri.at(0)) == 0xFF && uchar(veri.at(1)) == 0xD8
+           && uchar(veri.at(2)) == 0xFF;
+}
+
+QImage jpegCoz(const QByteArray &veri)
+{
+    if (!jpegMi(veri))
+        return QImage();
+    QImage resim;
+    Cozucu c{};
+    if (!coz(c, veri, resim))
+        return QImage();
+    return resim;
+}
+
+} // namespace orvan

@@ -1,0 +1,99 @@
+#include "sepeteekle.h"
+
+#include "app/anapencerebaglami.h"
+#include "server/baglan.h"
+#include "server/dataset/dataset.h"
+#include "server/serverconnection.h"
+#include "server/servermethods.h"
+#include "server/sonucbilgisi.h"
+
+#include <cmath>
+#include <memory>
+
+namespace orvan {
+
+namespace {
+
+// Closes the main connection however the call ends.
+struct BaglantiKapatici
+{
+    ServerConnection &baglanti;
+    ~BaglantiKapatici() { baglanti.close(); }
+};
+
+double sayi(const DataSet &veri, const char *alan)
+{
+    const QVariant v = veri.fieldByName(QLatin1String(alan));
+    return v.isValid() ? v.toDouble() : 0.0;
+}
+
+qint32 tamSayi(const DataSet &veri, const char *alan)
+{
+    return qint32(std::lround(sayi(veri, alan)));
+}
+
+QString metin(const DataSet &veri, const char *alan)
+{
+    return veri.fieldByName(QLatin1String(alan)).toString();
+}
+
+std::unique_ptr<TSonucBilgisi> oturumKopyasi(AnaPencereBaglami &baglam)
+{
+    auto k = std::make_unique<TSonucBilgisi>();
+    k->Kopyala(baglam.sbilgi());
+    return k;
+}
+
+} // namespace
+
+bool SepeteEkle(AnaPencereBaglami &baglam, DataSet &stokSatiri, double miktar)
+{
+    ServerConnection &bagc = baglam.bagc();
+    if (!Baglan(bagc, true))
+        return false;
+    qint32 sonuc = 0;
+    {
+        BaglantiKapatici kapat{bagc};
+        TServerMethods1Client proxy(bagc);
+        const TSonucBilgisi &s = baglam.sbilgi();
+        sonuc = proxy.SepetEkle2(oturumKopyasi(baglam), s.CARINO(),
+                                 tamSayi(stokSatiri, "STOK_STOKNO"), metin(stokSatiri, "BARKOD"),
+                                 metin(stokSatiri, "ADI"), miktar,
+                                 double(tamSayi(stokSatiri, "KDV")), sayi(stokSatiri, "FIYAT"),
+                                 sayi(stokSatiri, "IND1"), s.Sirano(),
+                                 tamSayi(stokSatiri, "K"), sayi(stokSatiri, "IND2"),
+                                 sayi(stokSatiri, "IND3"), sayi(stokSatiri, "IND4"));
+    }
+    if (sonuc != 1)
+        return false;
+    baglam.sepetYukle();
+    return true;
+}
+
+bool SepetSatirGuncelle(AnaPencereBaglami &baglam, int sirano, double miktar, double fiyat)
+{
+    DataSet &sepet = baglam.sepetVerisi();
+    if (!sepet.locate(QStringLiteral("SIRANO"), sirano))
+        return false;
+    ServerConnection &bagc = baglam.bagc();
+    if (!Baglan(bagc, true))
+        return false;
+    qint32 sonuc = 0;
+    {
+        BaglantiKapatici kapat{bagc};
+        TServerMethods1Client proxy(bagc);
+        const TSonucBilgisi &s = baglam.sbilgi();
+        sonuc = proxy.SepetGuncelle2(oturumKopyasi(baglam), s.CARINO(), 0,
+                                     metin(sepet, "BARKOD"), metin(sepet, "STOKADI"), miktar,
+                                     double(tamSayi(sepet, "KDV")), fiyat,
+                                     sayi(sepet, "INDIRIMORANI1"), s.Sirano(), sirano,
+                                     sayi(sepet, "INDIRIMORANI2"), sayi(sepet, "INDIRIMORANI3"),
+                                     sayi(sepet, "INDIRIMORANI4"));
+    }
+    if (sonuc != 1)
+        return false;
+    baglam.sepetYukle();
+    return true;
+}
+
+} // namespace orvan

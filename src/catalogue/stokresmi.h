@@ -1,0 +1,44 @@
+#pragma once
+
+// The stock picture on the firm's web server: its address, the fetch on a pool
+// thread and the rule that a short answer means "no picture".
+//
+// The web server's base address is a fixed setting of the build
+// (-DORVAN_WEB_SERVER_BASE="\"http://host:port/\""); tests point it elsewhere.
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+#ifndef ORVAN_WEB_SERVER_BASE
+#define ORVAN_WEB_SERVER_BASE "http://127.0.0.1:8080/"
+#endif
+
+namespace orvan {
+
+QString webSunucuAdresi();
+// Tests only: an empty text restores the build setting.
+void setWebSunucuAdresi(const QString &adres);
+
+// <base>resimgoster.ashx?id=<stock number>
+QUrl stokResmiAdresi(int stokno);
+
+// An answer shorter than this is the web server's way of saying "no picture".
+constexpr int stokResmiEnAzBoy = 1200;
+
+// A picture body as the web server or the remote interface sends it: a JPEG is
+// decoded with libjpeg, anything else by its own format (a PNG); a body that
+// cannot be decoded gives a null image.
+QImage resimBaytlariniCoz(const QByteArray &veri);
+
+// GosterYeni: on a pool thread, GET the stock's picture, drop a failed answer,
+// a status other than 200 and a body under 1200 bytes, decode the rest, and
+// hand a decoded picture to `teslim` on the UI thread, but only while `alici`
+// still exists. Nothing is reported for a picture that is not there.
+void stokResminiGetir(int stokno, QObject *alici, std::function<void(const QImage &)> teslim);
+
+} // namespace orvan
