@@ -1,0 +1,645 @@
+#include "basket/sepetsayfasi.h"
+
+#include "app/anapencerebaglami.h"
+#include "app/datasetchecks.h"
+#include "app/mesajkutusu.h"
+#include "app/moneyformat.h"
+#include "app/picturelists.h"
+#include "app/theme.h"
+#include "basket/onaysip.h"
+#include "basket/onaysipozeti.h"
+#include "basket/secenekgrubu.h"
+#include "basket/sepetcagrilari.h"
+#include "basket/sepetkolonlari.h"
+#include "basket/sepettoplam.h"
+#include "basket/siparisgonder.h"
+#include "server/await.h"
+#include "server/serverconnection.h"
+#include "server/servererror.h"
+#include "server/sonucbilgisi.h"
+#include "widgets/grid.h"
+#include "widgets/gridexport.h"
+#include "widgets/gridimagelist.h"
+#include "widgets/gridtableview.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orvan {
+
+// What the overdue warning's threads share with the page: the page while it
+// lives, and the connections of the threads still running, so that a page that
+// goes away can wake them.
+struct SepetUyariKanali
+{
+    std::mutex kilit;
+    SepetSayfasi *sayfa = nullptr;
+    std::vector<std::shared_ptr<ServerConnection>> klonlar;
+};
+
+namespace {
+
+// Errors of a remote call that the call site does not handle go to the
+// application's general error report.
+template <class F>
+void genelHataRaporuyla(F &&is)
+{
+    try {
+        is();
+    } catch (const std::exception &e) {
+        reportGeneralError(errorText(e));
+    }
+}
+
+void bilgi(const QString &metin)
+{
+    MesajKutusu(metin, MesajTipi::Bilgi, DugmeTamam, 0, DugmeTamam);
+}
+
+bool evetMi(const QString &soru)
+{
+    return MesajKutusu(soru, MesajTipi::Soru, DugmeEvet | DugmeHayir, 0, DugmeHayir)
+           == SonucEvet;
+}
+
+QFont tahoma(int pikselBoyu, bool kalin = false)
+{
+    QFont f(tahomaFamily());
+    f.setPixelSize(pikselBoyu);
+    f.setBold(kalin);
+    return f;
+}
+
+const QString secAlani = QStringLiteral("SEC");
+const QString siranoAlani = QStringLiteral("SIRANO");
+
+} // namespace
+
+SepetSayfasi::SepetSayfasi(AnaPencereBaglami *baglam, QWidget *parent)
+    : QWidget(parent)
+    , m_baglam(baglam)
+    , m_uyariKanali(std::make_shared<SepetUyariKanali>())
+{
+    m_uyariKanali->sayfa = this;
+    ekranGenisligi = [this] {
+        const QScreen *ekran = screen();
+        return ekran ? ekran->geometry().width() : 0;
+    };
+    sayfayiKur();
+}
+
+SepetSayfasi::~SepetSayfasi()
+{
+    // Running warning threads drop their text and are woken from a waiting read.
+    std::lock_guard<std::mutex> kilit(m_uyariKanali->kilit);
+    m_uyariKanali->sayfa = nullptr;
+    for (const std::shared_ptr<ServerConnection> &klon : m_uyariKanali->klonlar)
+        klon->abort();
+}
+
+// --- layout ------------------------------------------------------------------
+
+void SepetSayfasi::sayfayiKur()
+{
+    setObjectName(QStringLiteral("ssepet"));
+
+    m_grid = new Grid(this);
+    m_grid->setObjectName(QStringLiteral("cxGrid2"));
+    auto durum = std::make_shared<GridImageList>(durumImageList());
+    m_grid->setColumns(sepetKolonlari(durum));
+    m_grid->setRowHeight(60);
+    m_grid->setHeaderHeight(40);
+    m_grid->setGridLineColor(Qt::white);
+    m_grid->setGridFont(tahoma(13));
+    m_grid->setFilterButtons(true);
+    m_grid->setIncrementalSearch(true);
+    m_grid->setFooterVisible(true);
+    m_grid->setFooterCount(QStringLiteral("VERILISTARIHI"));
+    m_grid->setFooterSums({QStringLiteral("MIKTAR"), QStringLiteral("NETTUTAR")});
+    m_grid->setColumnWidth(secAlani, 74);
+    m_grid->attach(&m_sepet);
+    m_grid->installEventFilter(this);
+    connect(m_grid, &Grid::rowDoubleClicked, this, [this] { SatirDegistir(); });
+
+    // Context menu PopupMenu1.
+    QWidget *gorunum = m_grid->view();
+    gorunum->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_satirDegistir = new QAction(QStringLiteral("Satır Değiştir"), gorunum);
+    m_satirSil = new QAction(QStringLiteral("Satır Sil"), gorunum);
+    m_hepsiniSil = new QAction(QStringLiteral("Hepsini Sil"), gorunum);
+    auto ayrac = [gorunum] {
+        auto *a = new QAction(gorunum);
+        a->setSeparator(true);
+        return a;
+    };
+    gorunum->addActions({m_satirDegistir, ayrac(), m_satirSil, ayrac(), m_hepsiniSil});
+    connect(m_satirDegistir, &QAction::triggered, this, [this] { SatirDegistir(); });
+    connect(m_satirSil, &QAction::triggered, this, [this] { SatirSil(); });
+    connect(m_hepsiniSil, &QAction::triggered, this, [this] { HepsiniSil(); });
+
+    auto *duzen = new QVBoxLayout(this);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    duzen->setSpacing(0);
+    duzen->addWidget(m_grid, 1);
+    duzen->addWidget(secimSeridiKur());
+    duzen->addWidget(siparisPaneliKur());
+
+    SepetToplamHesapla();
+}
+
+QWidget *SepetSayfasi::secimSeridiKur()
+{
+    auto *panelsec = new QWidget(this);
+    panelsec->setObjectName(QStringLiteral("panelsec"));
+    panelsec->setFixedHeight(41);
+    m_button4 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
+                                QStringLiteral("Hepsini Seç"), panelsec);
+    m_button4->setObjectName(QStringLiteral("Button4"));
+    m_button5 = new QPushButton(appIcon(QStringLiteral("temizle")),
+                                QStringLiteral("Seçimleri Kaldır"), panelsec);
+    m_button5->setObjectName(QStringLiteral("Button5"));
+    for (QPushButton *d : {m_button4, m_button5}) {
+        d->setFixedWidth(150);
+        d->setAutoDefault(false);
+    }
+    m_lbluyarbakiye = new QLabel(panelsec);
+    m_lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
+    m_lbluyarbakiye->setFont(tahoma(16, true));
+    m_lbluyarbakiye->setStyleSheet(QStringLiteral("color: red;"));
+    m_lbluyarbakiye->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_lbluyarbakiye->setTextFormat(Qt::PlainText);
+    m_lbluyarbakiye->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    auto *duzen = new QHBoxLayout(panelsec);
+    duzen->setContentsMargins(2, 2, 2, 2);
+    duzen->addWidget(m_button4);
+    duzen->addWidget(m_button5);
+    duzen->addSpacing(8);
+    duzen->addWidget(m_lbluyarbakiye, 1);
+
+    connect(m_button4, &QPushButton::clicked, this, [this] { HepsiniSec(); });
+    connect(m_button5, &QPushButton::clicked, this, [this] { SecimleriKaldir(); });
+    return panelsec;
+}
+
+QWidget *SepetSayfasi::siparisPaneliKur()
+{
+    auto *panel4 = new QWidget(this);
+    panel4->setObjectName(QStringLiteral("Panel4"));
+    panel4->setFixedHeight(131);
+
+    m_teslimbox = new SecenekGrubu(QStringLiteral("Teslim Durumu"), panel4);
+    m_teslimbox->setObjectName(QStringLiteral("teslimbox"));
+    m_teslimbox->setFixedWidth(135);
+    m_boxkargo = new SecenekGrubu(QStringLiteral("Kargo Türleri"), panel4);
+    m_boxkargo->setObjectName(QStringLiteral("boxkargo"));
+    m_boxkargo->setFixedWidth(208);
+    connect(m_boxkargo, &SecenekGrubu::tiklandi, this, [this] {
+        m_uyarikargo->clear();
+        if (m_boxkargo->secili() >= 0)
+            KargoFirmalariYukle(m_boxkargo->seciliKimlik());
+    });
+
+    auto *kargoGrubu = new QGroupBox(QStringLiteral("Kargo"), panel4);
+    m_kargocombo = new QComboBox(kargoGrubu);
+    m_kargocombo->setObjectName(QStringLiteral("kargocombo"));
+    m_kargocombo->setEditable(false);
+    m_kargocombo->setFixedWidth(210);
+    m_uyarikargo = new QLabel(kargoGrubu);
+    m_uyarikargo->setObjectName(QStringLiteral("uyarikargo"));
+    m_uyarikargo->setFixedSize(210, 59);
+    m_uyarikargo->setWordWrap(true);
+    m_uyarikargo->setTextFormat(Qt::PlainText);
+    m_uyarikargo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *kargoDuzeni = new QVBoxLayout(kargoGrubu);
+    kargoDuzeni->setContentsMargins(6, 4, 6, 4);
+    kargoDuzeni->addWidget(m_kargocombo);
+    kargoDuzeni->addWidget(m_uyarikargo);
+    connect(m_kargocombo, &QComboBox::currentIndexChanged, this,
+            [this] { kargoFirmasiDegisti(); });
+
+    auto *mesajGrubu = new QGroupBox(QStringLiteral("Mesaj"), panel4);
+    m_aciklamagir = new QPlainTextEdit(mesajGrubu);
+    m_aciklamagir->setObjectName(QStringLiteral("aciklamagir"));
+    m_aciklamagir->setFont(tahoma(11, true));
+    m_aciklamagir->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background-color: rgb(246, 249, 251); }"));
+    auto *mesajDuzeni = new QVBoxLayout(mesajGrubu);
+    mesajDuzeni->setContentsMargins(6, 4, 6, 4);
+    mesajDuzeni->addWidget(m_aciklamagir);
+
+    m_button1 = new QPushButton(QStringLiteral("Gönder"), panel4);
+    m_button1->setObjectName(QStringLiteral("Button1"));
+    m_button1->setDefault(true);
+    m_button2 = new QPushButton(QStringLiteral("Excel Kaydet"), panel4);
+    m_button2->setObjectName(QStringLiteral("Button2"));
+    m_button2->setAutoDefault(false);
+    for (QPushButton *d : {m_button1, m_button2}) {
+        d->setMinimumSize(120, 50);
+        d->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+    connect(m_button1, &QPushButton::clicked, this, [this] { Gonder(); });
+    connect(m_button2, &QPushButton::clicked, this, [this] { ExcelKaydet(); });
+    auto *dugmeler = new QVBoxLayout;
+    dugmeler->addWidget(m_button1);
+    dugmeler->addWidget(m_button2);
+
+    auto *duzen = new QHBoxLayout(panel4);
+    duzen->setContentsMargins(2, 2, 2, 2);
+    duzen->addWidget(m_teslimbox);
+    duzen->addWidget(m_boxkargo);
+    duzen->addWidget(kargoGrubu);
+    duzen->addWidget(mesajGrubu, 1);
+    duzen->addWidget(toplamPaneliKur());
+    duzen->addLayout(dugmeler);
+    return panel4;
+}
+
+QWidget *SepetSayfasi::toplamPaneliKur()
+{
+    auto *panel6 = new QWidget(this);
+    panel6->setObjectName(QStringLiteral("Panel6"));
+    panel6->setMinimumWidth(250);
+    auto *duzen = new QGridLayout(panel6);
+    duzen->setContentsMargins(8, 2, 8, 2);
+    duzen->setVerticalSpacing(2);
+    const QString renk = QStringLiteral("color: rgb(67, 76, 88);");
+    int satir = 0;
+    auto ekle = [&](const QString &baslik, const char *ad, bool kalin, QLabel **baslikEtiketi) {
+        auto *b = new QLabel(baslik, panel6);
+        auto *r = new QLabel(panel6);
+        r->setObjectName(QString::fromLatin1(ad));
+        for (QLabel *l : {b, r}) {
+            l->setFont(tahoma(13, kalin));
+            l->setStyleSheet(renk);
+        }
+        r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        duzen->addWidget(b, satir, 0);
+        duzen->addWidget(r, satir, 1);
+        ++satir;
+        if (baslikEtiketi)
+            *baslikEtiketi = b;
+        return r;
+    };
+    m_aratoplaml = ekle(QStringLiteral("Toplam:"), "aratoplaml", false, nullptr);
+    m_indiriml = ekle(QStringLiteral("İndirim Toplam:"), "indiriml", false, &m_indirimBaslik);
+    m_nettutarl = ekle(QStringLiteral("Ara Toplam:"), "nettutarl", false, nullptr);
+    m_vergil = ekle(QStringLiteral("Vergi:"), "vergil", false, &m_vergiBaslik);
+    m_geneltoplaml = ekle(QStringLiteral("Genel Toplam:"), "geneltoplaml", true, nullptr);
+    duzen->setRowStretch(satir, 1);
+    return panel6;
+}
+
+// --- showing, loading, role ---------------------------------------------------
+
+void SepetSayfasi::sayfaGosterildi()
+{
+    CariBakiyeUyariBak();
+    SepetYukle();
+    TeslimKargoYukle();
+}
+
+void SepetSayfasi::rolDuzeniUygula(int musteriTipi)
+{
+    for (const SepetKolonDurumu &k : sepetRolKolonlari(musteriTipi)) {
+        m_grid->setColumnOffered(k.alan, k.sunulan);
+        m_grid->setColumnVisible(k.alan, k.gorunur);
+    }
+    SepetKolonlariDuzenle();
+}
+
+void SepetSayfasi::SepetYukle()
+{
+    DataSet yeni;
+    bool yuklendi = false;
+    genelHataRaporuyla([&] {
+        yuklendi = sepetVerisiAl(m_baglam->bagc(), m_baglam->sbilgi().CARINO(), yeni);
+    });
+    if (!yuklendi)
+        return;   // the basket shown stays as it was
+    m_grid->beginBatch();
+    m_sepet.assignFrom(std::move(yeni));
+    FloatBicimle(m_sepet);
+    m_grid->endBatch();
+    m_baglam->sayfaBasligiYaz(Sayfa::Sepet,
+                              QString::number(m_sepet.recordCount()) + QStringLiteral("=Sepet"));
+    SepetToplamHesapla();
+    SepetKolonlariDuzenle();
+}
+
+// --- totals and selection -------------------------------------------------------
+
+void SepetSayfasi::SepetToplamHesapla()
+{
+    const SepetToplamlari t = orvan::SepetToplamHesapla(m_sepet);
+    const SepetToplamMetinleri m = sepetToplamMetinleri(t);
+    m_aratoplaml->setText(m.toplam);
+    m_indiriml->setText(m.indirim);
+    m_nettutarl->setText(m.araToplam);
+    m_vergil->setText(m.vergi);
+    m_geneltoplaml->setText(m.genelToplam);
+    m_indirimBaslik->setVisible(t.indirimGorunur());
+    m_indiriml->setVisible(t.indirimGorunur());
+    m_vergiBaslik->setVisible(t.vergiGorunur());
+    m_vergil->setVisible(t.vergiGorunur());
+}
+
+void SepetSayfasi::secimDegistir(int sirano)
+{
+    const int sec = m_sepet.fieldIndex(secAlani);
+    if (sec < 0 || !m_sepet.locate(siranoAlani, sirano))
+        return;
+    const int row = m_sepet.recNo();
+    const int yeni = m_sepet.asDouble(row, sec) == 0 ? 1 : 0;
+    m_sepet.setValue(row, sec, yeni);
+    m_grid->refresh();
+    SepetSecimKaydet(m_baglam->bagc(), sirano, yeni);
+    SepetToplamHesapla();
+}
+
+void SepetSayfasi::hepsiniIsaretle(int secim)
+{
+    const int sec = m_sepet.fieldIndex(secAlani);
+    const int sirano = m_sepet.fieldIndex(siranoAlani);
+    if (VeriVarmi(m_sepet) && sec >= 0 && sirano >= 0) {
+        for (m_sepet.first(); !m_sepet.eof(); m_sepet.next()) {
+            const int row = m_sepet.recNo();
+            m_sepet.setValue(row, sec, secim);
+            m_grid->refresh();
+            SepetSecimKaydet(m_baglam->bagc(), int(m_sepet.asInt(row, sirano)), secim);
+        }
+    }
+    SepetToplamHesapla();
+    QLineEdit *araedit = m_baglam->aramaKutusu();
+    if (araedit && araedit->isEnabled()) {
+        araedit->selectAll();
+        araedit->setFocus();
+    }
+}
+
+void SepetSayfasi::HepsiniSec()
+{
+    hepsiniIsaretle(1);
+}
+
+void SepetSayfasi::SecimleriKaldir()
+{
+    hepsiniIsaretle(0);
+}
+
+void SepetSayfasi::CariBakiyeUyariBak()
+{
+    std::shared_ptr<ServerConnection> klon(m_baglam->bagc().clone());
+    const qint32 carino = m_baglam->sbilgi().CARINO();
+    std::shared_ptr<SepetUyariKanali> kanal = m_uyariKanali;
+    {
+        std::lock_guard<std::mutex> kilit(kanal->kilit);
+        kanal->klonlar.push_back(klon);
+    }
+    std::thread([kanal, klon, carino] {
+        QString metin;
+        const bool baglandi = cariBakiyeUyarisiAl(*klon, carino, metin);
+        std::lock_guard<std::mutex> kilit(kanal->kilit);
+        auto &k = kanal->klonlar;
+        k.erase(std::remove(k.begin(), k.end(), klon), k.end());
+        if (!baglandi || !kanal->sayfa)
+            return;
+        // Queued to the UI thread; dropped there if the page is gone by then.
+        SepetSayfasi *sayfa = kanal->sayfa;
+        QMetaObject::invokeMethod(
+            sayfa, [sayfa, metin] { sayfa->bakiyeUyarisiYaz(metin); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void SepetSayfasi::bakiyeUyarisiYaz(const QString &metin)
+{
+    m_lbluyarbakiye->setText(metin);
+    emit bakiyeUyarisiYazildi(metin);
+}
+
+void SepetSayfasi::SepetKolonlariDuzenle()
+{
+    if (ekranGenisligi && ekranGenisligi() > 1152) {
+        m_grid->beginBatch();
+        m_grid->applyProportionalWidths(m_grid->width());
+        m_grid->endBatch();
+    } else {
+        m_grid->bestFit();
+    }
+}
+
+void SepetSayfasi::ExcelKaydet()
+{
+    saveGridAsExcel(this, *m_grid);
+}
+
+// --- line changes -----------------------------------------------------------------
+
+bool SepetSayfasi::odaklananSatiraGit(int &sirano)
+{
+    const QVariant deger = m_grid->focusedValue(siranoAlani);
+    if (!deger.isValid())
+        return false;
+    sirano = deger.toInt();
+    return m_sepet.locate(siranoAlani, sirano);
+}
+
+void SepetSayfasi::SatirDegistir()
+{
+    int sirano = 0;
+    if (!odaklananSatiraGit(sirano))
+        return;
+    if (m_grid->focusedColumnField().compare(secAlani, Qt::CaseInsensitive) == 0) {
+        secimDegistir(sirano);
+        return;
+    }
+    if (sepetSatiriAcici)
+        sepetSatiriAcici(sirano);
+}
+
+void SepetSayfasi::SatirSil()
+{
+    int sirano = 0;
+    if (!odaklananSatiraGit(sirano))
+        return;
+    const int row = m_sepet.recNo();
+    const int barkod = m_sepet.fieldIndex(QStringLiteral("BARKOD"));
+    const int stokadi = m_sepet.fieldIndex(QStringLiteral("STOKADI"));
+    const QString aciklama = (barkod >= 0 ? m_sepet.asString(row, barkod) : QString())
+                             + QLatin1Char('-')
+                             + (stokadi >= 0 ? m_sepet.asString(row, stokadi) : QString());
+    if (!evetMi(QStringLiteral("Satırı silmek istiyor musunuz ")))
+        return;
+    bool silindi = false;
+    genelHataRaporuyla([&] {
+        silindi = sepetSatiriSil(m_baglam->bagc(), m_baglam->sbilgi(), sirano, aciklama);
+    });
+    if (!silindi)
+        return;
+    SepetYukle();
+    bilgi(QStringLiteral("Satır silindi !"));
+}
+
+void SepetSayfasi::HepsiniSil()
+{
+    if (!VeriVarmi(m_sepet))
+        return;
+    if (!evetMi(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz ")))
+        return;
+    bool silindi = false;
+    genelHataRaporuyla([&] { silindi = sepetiBosalt(m_baglam->bagc(), m_baglam->sbilgi()); });
+    if (!silindi)
+        return;
+    bilgi(QStringLiteral("Sepet Silindi !"));
+    SepetYukle();
+}
+
+// --- order panel ------------------------------------------------------------------
+
+void SepetSayfasi::TeslimKargoYukle()
+{
+    QVector<Secenek> teslim;
+    QVector<Secenek> kargoTurleri;
+    bool alindi = false;
+    genelHataRaporuyla([&] {
+        alindi = teslimVeKargoTurleriAl(m_baglam->bagc(), teslim, kargoTurleri);
+    });
+    if (!alindi)
+        return;   // the lists keep what they had
+    m_teslimbox->temizle();
+    for (const Secenek &s : teslim)
+        m_teslimbox->ekle(s.ad, s.kimlik);
+    m_teslimbox->setSecili(teslim.size() >= 2 ? 1 : (teslim.isEmpty() ? -1 : 0));
+    m_boxkargo->temizle();
+    for (const Secenek &s : kargoTurleri)
+        m_boxkargo->ekle(s.ad, s.kimlik);
+    m_boxkargo->setSecili(-1);
+}
+
+void SepetSayfasi::KargoFirmalariYukle(int kargoTuru)
+{
+    bool alindi = false;
+    genelHataRaporuyla([&] { alindi = kargoFirmalariAl(m_baglam->bagc(), kargoTuru, m_kargo); });
+    if (!alindi)
+        return;
+    const int adi = m_kargo.fieldIndex(QStringLiteral("ADI"));
+    const QSignalBlocker sessiz(m_kargocombo);
+    m_kargocombo->clear();
+    m_kargocombo->addItem(QStringLiteral(" "));
+    for (int row = 0; adi >= 0 && row < m_kargo.recordCount(); ++row)
+        m_kargocombo->addItem(m_kargo.asString(row, adi));
+    m_kargocombo->setCurrentIndex(-1);
+}
+
+void SepetSayfasi::kargoFirmasiDegisti()
+{
+    // The combo's entries after the blank one are the rows of kargo in order.
+    const int row = m_kargocombo->currentIndex() - 1;
+    const int uyari = m_kargo.fieldIndex(QStringLiteral("UYARI"));
+    if (row >= 0 && row < m_kargo.recordCount() && uyari >= 0)
+        m_uyarikargo->setText(m_kargo.asString(row, uyari));
+    else
+        m_uyarikargo->clear();
+}
+
+QString SepetSayfasi::aciklamaMetni() const
+{
+    QString metin = m_aciklamagir->toPlainText();
+    metin.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return metin;
+}
+
+void SepetSayfasi::Gonder()
+{
+    SiparisPaneli panel;
+    panel.seciliSatirVar = SeciliVarmi(m_sepet);
+    panel.teslimSecimi = m_teslimbox->secili();
+    panel.kargoTuruSecimi = m_boxkargo->secili();
+    const int firmaSatiri = m_kargocombo->currentIndex() - 1;
+    const int sirano = m_kargo.fieldIndex(siranoAlani);
+    // An entry without its cargo firm row counts as no choice.
+    const bool firmaVar = firmaSatiri >= 0 && firmaSatiri < m_kargo.recordCount() && sirano >= 0;
+    panel.kargoFirmaSecimi = firmaVar ? m_kargocombo->currentIndex() : 0;
+    const SiparisKontrolu kontrol = siparisKontrolEt(panel);
+    if (kontrol != SiparisKontrolu::Tamam) {
+        MesajKutusu(siparisKontrolMesaji(kontrol), MesajTipi::Uyari, DugmeTamam, 0, DugmeTamam);
+        if (kontrol == SiparisKontrolu::KargoFirmasiYok)
+            m_kargocombo->setFocus();
+        return;
+    }
+
+    SiparisSecimleri secimler;
+    secimler.teslim = m_teslimbox->seciliKimlik();
+    secimler.kargoTuru = m_boxkargo->seciliKimlik();
+    secimler.kargoFirmasi = int(m_kargo.asInt(firmaSatiri, sirano));
+    secimler.aciklama = aciklamaMetni();
+
+    const TSonucBilgisi &oturum = m_baglam->sbilgi();
+    OnaySipBilgisi ozet;
+    ozet.kullanici = oturum.ADI();
+    ozet.cari = oturum.CariAdi();
+    ozet.teslim = m_teslimbox->seciliMetin();
+    ozet.kargoTuru = m_boxkargo->seciliMetin();
+    ozet.tutar = m_geneltoplaml->text();
+    ozet.kargoFirmasi = m_kargocombo->currentText();
+    ozet.aciklama = secimler.aciklama;
+    if (siparisOnayiSor(m_baglam->pencere(), onaySipOzeti(ozet)) != 1)
+        return;
+
+    bool kaydedildi = false;
+    bool hataVerdi = true;
+    genelHataRaporuyla([&] {
+        kaydedildi = SiparisGonder(m_baglam->bagc(), oturum, secimler);
+        hataVerdi = false;
+    });
+    if (hataVerdi)
+        return;   // reported; the basket is not reloaded
+    if (kaydedildi) {
+        bilgi(QStringLiteral("Siparişiniz Gönderildi !"));
+        SepetYukle();
+        m_aciklamagir->clear();
+    } else {
+        MesajKutusu(QStringLiteral("Sipariş Göndermede Hata"), MesajTipi::Hata, DugmeTamam, 0,
+                    DugmeTamam);
+    }
+}
+
+// --- events -----------------------------------------------------------------------
+
+void SepetSayfasi::keyPressEvent(QKeyEvent *event)
+{
+    // "Gönder" is the default button: Enter that no child took presses it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_button1->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool SepetSayfasi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::Resize)
+        SepetKolonlariDuzenle();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace orvan
