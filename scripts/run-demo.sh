@@ -22,6 +22,9 @@ else
     echo "The stand-in servers are not built; starting the client alone."
 fi
 
+# Turkish number and date formats, as the dealers have them.
+export LANG=${ORVAN_DEMO_LANG:-tr_TR.UTF-8}
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: starting the client on a virtual display (Xvfb)."
     exec xvfb-run -a -s "-screen 0 1920x1080x24" build/orvan-b2b

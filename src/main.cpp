@@ -2,8 +2,10 @@
 
 #include "app/anapencere.h"
 #include "app/istemcikurulumu.h"
+#include "widgets/buyukharfedit.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char *argv[])
 {
@@ -14,6 +16,11 @@ int main(int argc, char *argv[])
     orvan::sayfalariBagla(anaPencere);
     if (!anaPencere.FormCreate())
         return 0;
+    // The whole screen also where no window manager maximises (a bare X display).
+    if (QScreen *ekran = anaPencere.screen())
+        anaPencere.setGeometry(ekran->availableGeometry());
     anaPencere.showMaximized();
+    anaPencere.activateWindow();
+    anaPencere.araedit->setFocus();
     return app.exec();
 }

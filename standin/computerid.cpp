@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -17,6 +18,34 @@ QString readTrimmed(const QString &path)
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
+// A device the kernel makes up (loop, zram, bridges, tunnels) rather than hardware.
+bool isVirtual(const QString &folder)
+{
+    return QFileInfo(folder).canonicalFilePath().contains("/devices/virtual/");
+}
+
+// The serial of one disk: the device's own attribute, the block device's (virtio
+// disks keep it there), or the unit serial number page of a SCSI/SATA disk.
+QString serialOf(const QString &base)
+{
+    QString serial = readTrimmed(base + "/device/serial");
+    if (serial.isEmpty())
+        serial = readTrimmed(base + "/serial");
+    if (serial.isEmpty()) {
+        QFile f(base + "/device/vpd_pg80");
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray page = f.readAll();
+            if (page.size() >= 4 && static_cast<unsigned char>(page.at(1)) == 0x80) {
+                QByteArray s = page.mid(4, static_cast<unsigned char>(page.at(3)));
+                while (s.endsWith('\0'))
+                    s.chop(1);
+                serial = QString::fromLatin1(s).trimmed();
+            }
+        }
+    }
+    return serial;
+}
+
 QString diskSerial(const QString &sys)
 {
     QDir blockDir(sys + "/block");
@@ -25,9 +54,10 @@ QString diskSerial(const QString &sys)
         const QString base = sys + "/block/" + d;
         if (readTrimmed(base + "/removable") == "1")
             continue;
-        if (d.startsWith("loop") || d.startsWith("ram") || d.startsWith("zram"))
+        if (d.startsWith("loop") || d.startsWith("ram") || d.startsWith("zram")
+            || isVirtual(base))
             continue;
-        QString serial = readTrimmed(base + "/device/serial");
+        QString serial = serialOf(base);
         if (!serial.isEmpty())
             return serial;
     }
@@ -39,8 +69,13 @@ QString macAddress(const QString &sys)
     QDir net(sys + "/class/net");
     QStringList names = net.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System,
                                       QDir::NoSort);
-    // Adapters in index order.
+    // Hardware adapters first, then by index: a virtual adapter's address may
+    // change from one start to the next.
     std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
+        const bool va = isVirtual(sys + "/class/net/" + a);
+        const bool vb = isVirtual(sys + "/class/net/" + b);
+        if (va != vb)
+            return !va;
         return readTrimmed(sys + "/class/net/" + a + "/ifindex").toInt()
                < readTrimmed(sys + "/class/net/" + b + "/ifindex").toInt();
     });

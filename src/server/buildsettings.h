@@ -12,13 +12,17 @@
 
 namespace orvan {
 
+// The environment variables ORVAN_APP_SERVER_HOST and ORVAN_APP_SERVER_PORT
+// replace host and port, so that tests and trial runs reach a server of their own.
 inline QString appServerHost()
 {
-    return QStringLiteral(ORVAN_APP_SERVER_HOST);
+    const QString host = qEnvironmentVariable("ORVAN_APP_SERVER_HOST");
+    return host.isEmpty() ? QStringLiteral(ORVAN_APP_SERVER_HOST) : host;
 }
 inline QString appServerPort()
 {
-    return QStringLiteral("9090");
+    const QString port = qEnvironmentVariable("ORVAN_APP_SERVER_PORT");
+    return port.isEmpty() ? QStringLiteral("9090") : port;
 }
 
 } // namespace orvan

@@ -236,6 +236,9 @@ void TestStandinWire::computerId()
     write("/block/sdb/removable", "1\n");
     write("/block/sdb/device/serial", "USBSTICK\n");
     write("/block/vda/removable", "0\n");
+    // A virtio disk keeps its serial beside the block device, not under device/.
+    write("/block/vda/serial", "916631969874624\n");
+    QCOMPARE(localComputerId(root), std::string("916631969874624"));
     write("/block/vda/device/serial", "  ab 12 cd \n");
     QCOMPARE(localComputerId(root), std::string("AB12CD"));
 }
