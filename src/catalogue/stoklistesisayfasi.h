@@ -82,7 +82,7 @@ private:
     void aramaDugmeleriniEtkinlestir(bool etkin);
 
     AnaPencereBaglami *m_baglam;
-    QLineEdit *m_kutu;
+    QPointer<QLineEdit> m_kutu;   // the main window's search box may go first
     Grid *m_grid;
     DataSet m_stok;
     QMenu *m_popstok;

@@ -9,6 +9,7 @@
 #include "basket/secenekgrubu.h"
 #include "basket/sepetsayfasi.h"
 #include "fakeanapencere.h"
+#include "standinprocess.h"
 #include "server/await.h"
 #include "server/baglan.h"
 #include "server/dataset/dataset.h"
@@ -44,38 +45,17 @@ private slots:
     void ikiSatirlikSiparis();
 
 private:
-    QTemporaryDir m_dizin;
-    QProcess m_standin;
+    StandinProcess m_standin;
     quint16 m_port = 0;
 };
 
 void TstSepetStandin::initTestCase()
 {
-    const QString program = QStringLiteral(ORVAN_STANDIN_BIN);
-    if (!QFileInfo(program).isExecutable())
+    if (!StandinProcess::available())
         QSKIP("the stand-in server is not built in this build folder (target orvan-standin)");
-    QVERIFY(m_dizin.isValid());
-    m_standin.setProgram(program);
-    m_standin.setArguments({"--port", "0", "--web-port", "0", "--db",
-                            m_dizin.filePath("standin.db"), "--stocks", "300", "--quiet"});
-    m_standin.setProcessChannelMode(QProcess::SeparateChannels);
-    m_standin.start();
-    QVERIFY2(m_standin.waitForStarted(10000), qPrintable(m_standin.errorString()));
-    // "orvan-standin: application server on 127.0.0.1:PORT, ..."
-    const QRegularExpression satir(QStringLiteral("application server on [^:]+:(\\d+)"));
-    QByteArray cikti;
-    QElapsedTimer sure;
-    sure.start();
-    while (m_port == 0 && sure.elapsed() < 60000) {
-        m_standin.waitForReadyRead(500);
-        cikti += m_standin.readAllStandardOutput();
-        const QRegularExpressionMatch m = satir.match(QString::fromUtf8(cikti));
-        if (m.hasMatch())
-            m_port = quint16(m.captured(1).toUInt());
-        if (m_standin.state() != QProcess::Running)
-            break;
-    }
-    QVERIFY2(m_port != 0, qPrintable(QString::fromUtf8(cikti + m_standin.readAllStandardError())));
+    const QString hata = m_standin.start();
+    QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    m_port = m_standin.port();
 
     setBaglanWait([](int) {});
     setGeneralErrorReport([](const QString &t) { QFAIL(qPrintable(t)); });
@@ -83,11 +63,7 @@ void TstSepetStandin::initTestCase()
 
 void TstSepetStandin::cleanupTestCase()
 {
-    if (m_standin.state() == QProcess::Running) {
-        m_standin.terminate();
-        if (!m_standin.waitForFinished(5000))
-            m_standin.kill();
-    }
+    m_standin.stop();
 }
 
 void TstSepetStandin::ikiSatirlikSiparis()

@@ -1,0 +1,235 @@
+// The main window: what each user type sees, the exit confirmation, and, against
+// the stand-in server, the whole start (login, header, badges) and the refresh
+// that a server notification brings, also while a modal window is open.
+
+#include "app/anapencere.h"
+#include "app/istemcikurulumu.h"
+#include "app/machineidentity.h"
+#include "app/mesajkutusu.h"
+#include "app/processend.h"
+#include "basket/sepetsayfasi.h"
+#include "catalogue/kampanyalistoklarsayfasi.h"
+#include "catalogue/stoklistesisayfasi.h"
+#include "catalogue/yenistoklarsayfasi.h"
+#include "app/ayardosyasi.h"
+#include "app/girisformu.h"
+#include "server/await.h"
+#include "server/baglan.h"
+#include "server/servermethods.h"
+#include "standinprocess.h"
+#include "widgets/badgetabwidget.h"
+#include "widgets/buyukharfedit.h"
+#include "widgets/grid.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orvan;
+using namespace orvan::test;
+
+namespace {
+
+template<typename T>
+T *sayfa(TForm1 &w, Sayfa s)
+{
+    return w.sayfaKabi(s)->findChild<T *>();
+}
+
+} // namespace
+
+class TstAnaPencere : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void rolDuzeni_data();
+    void rolDuzeni();
+    void cikisSorar();
+    void girisVeBildirim();
+
+private:
+    QStringList m_mesajlar;
+    int m_mesajCevabi = SonucTamam;
+    int m_surecBitti = 0;
+};
+
+void TstAnaPencere::initTestCase()
+{
+    setBaglanWait([](int) {});
+    setMesajKutusuResponder([this](const MesajKutusuIstek &istek) {
+        m_mesajlar << istek.metin;
+        return m_mesajCevabi;
+    });
+    setSurecBitirici([this] { ++m_surecBitti; });
+}
+
+void TstAnaPencere::rolDuzeni_data()
+{
+    QTest::addColumn<int>("tip");
+    QTest::addColumn<bool>("satici");       // "Başka Cari Seç", Kalan, order columns, Raporlar
+    QTest::addColumn<bool>("sepetDurum");   // the basket's "Durum"
+    QTest::addColumn<bool>("kampanya");     // the campaign page and campaign columns
+
+    QTest::newRow("satıcı 1") << 1 << true << true << true;
+    QTest::newRow("satış müdürü 2") << 2 << true << true << true;
+    QTest::newRow("bayi 3") << 3 << false << false << true;
+    QTest::newRow("bayi 4") << 4 << false << true << false;
+    QTest::newRow("tasarım 0") << 0 << false << true << true;
+}
+
+void TstAnaPencere::rolDuzeni()
+{
+    QFETCH(int, tip);
+    QFETCH(bool, satici);
+    QFETCH(bool, sepetDurum);
+    QFETCH(bool, kampanya);
+
+    TForm1 w;
+    sayfalariBagla(w);
+    w.sbilgi().setMusteriTipi(tip);
+    w.RolDuzeniUygula();
+
+    QCOMPARE(w.musteritus->isVisibleTo(&w), satici);
+    QCOMPARE(w.R1->isVisible(), satici);
+    QCOMPARE(w.sayfaGorunur(Sayfa::KampanyaliStoklar), kampanya);
+    int sayfalar = 0;
+    for (int i = 0; i < sayfaSayisi; ++i)
+        sayfalar += w.sayfaGorunur(static_cast<Sayfa>(i)) ? 1 : 0;
+    QCOMPARE(sayfalar, kampanya ? 9 : 8);
+
+    Grid *stok = sayfa<StokListesiSayfasi>(w, Sayfa::StokListesi)->grid();
+    Grid *yeni = sayfa<YeniStoklarSayfasi>(w, Sayfa::YeniStoklar)->grid();
+    Grid *kamp = sayfa<KampanyaliStoklarSayfasi>(w, Sayfa::KampanyaliStoklar)->grid();
+    Grid *sepet = sayfa<SepetSayfasi>(w, Sayfa::Sepet)->grid();
+    for (Grid *g : {stok, yeni, kamp, sepet})
+        QCOMPARE(g->isColumnVisible(QStringLiteral("KALAN")), satici);
+    for (Grid *g : {stok, yeni, kamp}) {
+        QCOMPARE(g->isColumnVisible(QStringLiteral("ALINANSIPARIS")), satici);
+        QCOMPARE(g->isColumnVisible(QStringLiteral("VERILENSIPARIS")), satici);
+    }
+    QCOMPARE(sepet->isColumnVisible(QStringLiteral("DURUM")), sepetDurum);
+    // The stock list offers its campaign columns in the column chooser.
+    QCOMPARE(stok->chooserColumns().contains(QStringLiteral("Kampanyalı Fiyat")), kampanya);
+    QCOMPARE(stok->chooserColumns().contains(QStringLiteral("Kampanyalı")), kampanya);
+    QCOMPARE(yeni->isColumnVisible(QStringLiteral("K")), kampanya);
+    QCOMPARE(yeni->isColumnVisible(QStringLiteral("KAMPFIYAT")), kampanya);
+}
+
+void TstAnaPencere::cikisSorar()
+{
+    TForm1 w;
+    w.show();
+    m_mesajlar.clear();
+    m_surecBitti = 0;
+    m_mesajCevabi = SonucHayir;
+    w.G1->trigger();
+    QCOMPARE(m_mesajlar, QStringList{QStringLiteral("Programdan Çıkmak İstiyor musunuz ?")});
+    QVERIFY(w.isVisible());
+    QCOMPARE(m_surecBitti, 0);
+    m_mesajCevabi = SonucEvet;
+    w.close();
+    QCOMPARE(m_surecBitti, 1);
+    m_mesajCevabi = SonucTamam;
+}
+
+void TstAnaPencere::girisVeBildirim()
+{
+    if (!StandinProcess::available())
+        QSKIP("the stand-in server is not built in this build folder (target orvan-standin)");
+    StandinProcess standin;
+    const QString hata = standin.start();
+    QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    qputenv("ORVAN_APP_SERVER_HOST", "127.0.0.1");
+    qputenv("ORVAN_APP_SERVER_PORT", QByteArray::number(standin.port()));
+
+    // This computer's disk serial is the demo dealer's bound computer ID.
+    QTemporaryDir dizin;
+    setAyarKlasoruOverride(dizin.filePath(QStringLiteral("ayar")));
+    QDir(dizin.path()).mkpath(QStringLiteral("sys/block/vda"));
+    QFile seri(dizin.filePath(QStringLiteral("sys/block/vda/serial")));
+    QVERIFY(seri.open(QIODevice::WriteOnly));
+    seri.write("DEMO-BAYI\n");
+    seri.close();
+    MachineSources kaynaklar;
+    kaynaklar.sysRoot = dizin.filePath(QStringLiteral("sys"));
+    setMachineSources(kaynaklar);
+    QStringList hatalar;
+    setGeneralErrorReport([&hatalar](const QString &t) { hatalar << t; });
+    m_mesajlar.clear();
+
+    // The login window is answered as a dealer would: name, password, "Giriş".
+    QTimer giris;
+    giris.setInterval(20);
+    connect(&giris, &QTimer::timeout, this, [&giris] {
+        auto *g = qobject_cast<Tgirisform *>(QApplication::activeModalWidget());
+        if (!g)
+            return;
+        giris.stop();
+        g->adi->setText(QStringLiteral("BAYI"));
+        g->sifre->setText(QStringLiteral("1234"));
+        g->Button1->click();
+    });
+    giris.start();
+
+    TForm1 w;
+    sayfalariBagla(w);
+    QSignalSpy baslangic(&w, &TForm1::baslangicYenilendi);
+    QVERIFY(w.FormCreate());
+    w.show();
+    QTRY_COMPARE_WITH_TIMEOUT(baslangic.count(), 1, 20000);
+    QCOMPARE(w.kullanicilbl->text(), QStringLiteral("BAYI"));
+    QVERIFY(!w.cariadilbl->text().isEmpty());
+    QVERIFY(w.saticilbl->text().contains(QStringLiteral(" Telefonu: ")));
+    const QString sepetBasligi = w.sayfaBasligi(Sayfa::Sepet);
+    QVERIFY2(sepetBasligi.endsWith(QStringLiteral("=Sepet")), qPrintable(sepetBasligi));
+    QVERIFY(sepetBasligi != QStringLiteral("0=Sepet"));
+    QVERIFY(w.sayfaBasligi(Sayfa::KampanyaliStoklar).endsWith(QStringLiteral("=Kampanyalı")));
+    QVERIFY(w.sayfaBasligi(Sayfa::Duyurular).endsWith(QStringLiteral("=Duyurular")));
+    QVERIFY2(m_mesajlar.isEmpty(), qPrintable(m_mesajlar.join('|')));
+
+    // Another program of the dealer empties the basket: the server tells every
+    // client, and the badge follows, once.
+    QSignalSpy bildirim(&w, &TForm1::geriBildirimYenilendi);
+    QTest::qWait(300);   // the channel is registered and polling
+    {
+        std::unique_ptr<ServerConnection> klon = w.bagc().clone();
+        QVERIFY(Baglan(*klon, false));
+        TServerMethods1Client proxy(*klon);
+        auto kopya = std::make_unique<TSonucBilgisi>();
+        kopya->Kopyala(w.sbilgi());
+        proxy.SepetHepsiniSil(std::move(kopya));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(bildirim.count(), 1, 15000);
+    QCOMPARE(w.sayfaBasligi(Sayfa::Sepet), QStringLiteral("0=Sepet"));
+    QTest::qWait(500);
+    QCOMPARE(bildirim.count(), 1);
+
+    // A notification while a modal window is open is refreshed underneath it.
+    QDialog modal(&w);
+    bool modalAcikti = false;
+    connect(&w, &TForm1::geriBildirimYenilendi, &modal, [&modal, &modalAcikti] {
+        modalAcikti = modal.isVisible();
+        modal.accept();
+    });
+    QTimer::singleShot(0, &modal, [&standin] {
+        QCOMPARE(standin.admin({QStringLiteral("set-news"), QStringLiteral("Yeni duyuru")}),
+                 0);
+    });
+    QTimer::singleShot(15000, &modal, &QDialog::reject);
+    QCOMPARE(modal.exec(), int(QDialog::Accepted));
+    QVERIFY(modalAcikti);
+    QCOMPARE(bildirim.count(), 2);
+    QVERIFY2(hatalar.isEmpty(), qPrintable(hatalar.join('|')));
+
+    resetMachineSources();
+    setGeneralErrorReport({});
+}
+
+QTEST_MAIN(TstAnaPencere)
+#include "tst_anapencere.moc"

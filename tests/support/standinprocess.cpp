@@ -1,0 +1,86 @@
+#include "standinprocess.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace orvan::test {
+
+namespace {
+
+QString program()
+{
+    return QStringLiteral(ORVAN_STANDIN_BIN);
+}
+
+} // namespace
+
+StandinProcess::~StandinProcess()
+{
+    stop();
+}
+
+bool StandinProcess::available()
+{
+    return QFileInfo(program()).isExecutable();
+}
+
+QStringList StandinProcess::common() const
+{
+    QStringList args{QStringLiteral("--db"), m_dir.filePath(QStringLiteral("standin.db"))};
+    if (m_port != 0)
+        args << QStringLiteral("--port") << QString::number(m_port);
+    return args;
+}
+
+int StandinProcess::admin(const QStringList &arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program(), common() + arguments);
+    if (!p.waitForFinished(60000))
+        return -1;
+    return p.exitCode();
+}
+
+QString StandinProcess::start(int stocks)
+{
+    if (!m_dir.isValid())
+        return QStringLiteral("no temporary folder");
+    m_process.setProgram(program());
+    m_process.setArguments(common()
+                           + QStringList{"--port", "0", "--web-port", "0", "--stocks",
+                                         QString::number(stocks), "--quiet"});
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start();
+    if (!m_process.waitForStarted(10000))
+        return m_process.errorString();
+    // "orvan-standin: application server on 127.0.0.1:PORT, ..."
+    const QRegularExpression line(QStringLiteral("application server on [^:]+:(\\d+)"));
+    QByteArray output;
+    QElapsedTimer clock;
+    clock.start();
+    while (m_port == 0 && clock.elapsed() < 60000) {
+        m_process.waitForReadyRead(500);
+        output += m_process.readAllStandardOutput();
+        const QRegularExpressionMatch m = line.match(QString::fromUtf8(output));
+        if (m.hasMatch())
+            m_port = quint16(m.captured(1).toUInt());
+        if (m_process.state() != QProcess::Running)
+            break;
+    }
+    if (m_port == 0)
+        return QString::fromUtf8(output + m_process.readAllStandardError());
+    return QString();
+}
+
+void StandinProcess::stop()
+{
+    if (m_process.state() == QProcess::Running) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+}
+
+} // namespace orvan::test

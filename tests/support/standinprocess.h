@@ -1,0 +1,36 @@
+#pragma once
+
+// The stand-in application server of this build, started for one test on free
+// ports with a small database of its own, and stopped when the test ends.
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace orvan::test {
+
+class StandinProcess
+{
+public:
+    StandinProcess() = default;
+    ~StandinProcess();
+
+    // Whether the build has the stand-in program (tests skip without it).
+    static bool available();
+    // Runs an administration command on the test's database (bind, set-news, ...);
+    // commands that broadcast reach the running server. Returns the exit code.
+    int admin(const QStringList &arguments);
+    // Starts the server; returns an error text, empty on success.
+    QString start(int stocks = 300);
+    void stop();
+    quint16 port() const { return m_port; }
+
+private:
+    QStringList common() const;
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+} // namespace orvan::test
