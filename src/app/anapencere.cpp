@@ -306,7 +306,6 @@ bool TForm1::FormCreate()
 {
     _acilisadet = 0;
     _acilisgoruldu = false;
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvan Otomotiv B2B"));
     setWindowTitle(QStringLiteral("Orvan Otomotiv B2B Programı"));
 
     m_sbilgi = TSonucBilgisi();

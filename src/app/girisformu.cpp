@@ -12,6 +12,7 @@
 #include "server/servererror.h"
 #include "server/servermethods.h"
 #include "theme.h"
+#include "uygulamabasligi.h"
 #include "widgets/busyindicator.h"
 #include "widgets/buyukharfedit.h"
 
@@ -47,7 +48,7 @@ QLabel *kirmiziEtiket(const QString &metin, QWidget *parent)
 void duzMesajGoster(const QString &metin)
 {
     auto goster = [metin] {
-        QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+        QMessageBox::warning(QApplication::activeWindow(), uygulamaBasligi(),
                              metin);
     };
     if (QThread::currentThread() == qApp->thread())
@@ -63,7 +64,7 @@ Tgirisform::Tgirisform(ServerConnection &bagim, TSonucBilgisi &Bilgim, QWidget *
     , m_bagim(bagim)
     , m_bilgim(Bilgim)
 {
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(uygulamaBasligi());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(pencereGenisligi, pencereYuksekligi);
     QFont font(tahomaFamily());

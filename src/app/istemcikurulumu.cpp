@@ -18,7 +18,6 @@ namespace orvan {
 void istemciyiKur(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("Orvan"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvan Otomotiv B2B"));
     applyTheme(app);
 
     setBaglanMessage([](const QString &metin) {

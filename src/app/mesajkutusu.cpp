@@ -1,4 +1,5 @@
 #include "app/mesajkutusu.h"
+#include "app/uygulamabasligi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -70,7 +71,7 @@ QString mesajBasligi(MesajTipi tip)
     case MesajTipi::Ozel:
         break;
     }
-    return QGuiApplication::applicationDisplayName();
+    return uygulamaBasligi();
 }
 
 QString dugmeMetni(MesajDugmesi dugme)

@@ -19,7 +19,6 @@ class TestMesajKutusu : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cleanup();
 
     void captionByType_data();
@@ -37,11 +36,6 @@ private:
     int runDialog(const QString &text, MesajTipi type, MesajDugmeleri buttons,
                   MesajDugmesi defaultButton, const std::function<void(QMessageBox *)> &act);
 };
-
-void TestMesajKutusu::initTestCase()
-{
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvan Otomotiv B2B"));
-}
 
 void TestMesajKutusu::cleanup()
 {
