@@ -26,7 +26,12 @@ for _ in $(seq 50); do
 done
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# The stand-in on free ports, this machine bound to the demo dealer.
+# The stand-in on free ports, this machine bound to the demo dealer. A machine
+# without any disk serial or adapter address has no computer ID to bind: skip.
+if [ -z "$("$standin" local-id 2>/dev/null)" ]; then
+    echo "this machine has no computer ID (no disk serial, no adapter address)"
+    exit 77
+fi
 "$standin" --db "$work/standin.db" --stocks 300 bind-local BAYI > /dev/null 2>&1
 "$standin" --db "$work/standin.db" --port 0 --web-port 0 --quiet > "$work/standin.out" 2>&1 &
 pids+=($!)
@@ -54,7 +59,8 @@ wait_for_window() {
 
 wait_for_window "^Orvan Otomotiv B2B$" || { echo "no login window"; cat "$work/client.log"; exit 1; }
 login=$(xdotool search --onlyvisible --name "^Orvan Otomotiv B2B$" | head -n1)
-xdotool windowfocus --sync "$login" 2>/dev/null || true
+# Without a window manager the keyboard follows the pointer: click the name box.
+xdotool mousemove --window "$login" 180 315 click 1
 sleep 0.3
 xdotool type --delay 30 "bayi"
 xdotool key Return
