@@ -14,11 +14,11 @@
 #include "server/baglan.h"
 #include "server/serverconnection.h"
 #include "server/sonucbilgisi.h"
+#include "typetext.h"
 #include "widgets/buyukharfedit.h"
 
 #include <QCheckBox>
 #include <QFile>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,17 +27,6 @@ using namespace orvan;
 using namespace orvan::test;
 
 namespace {
-
-// Types text the way a keyboard does, letter by letter (Turkish letters too).
-void yaz(QWidget *w, const QString &metin)
-{
-    for (const QChar c : metin) {
-        QKeyEvent basma(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &basma);
-        QKeyEvent birakma(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &birakma);
-    }
-}
 
 QJsonValue kayit(const QString &adi, const QString &sifre, int aktif, int tip, int surum,
                  bool varmi)
@@ -182,9 +171,9 @@ void TstGirisFormu::buyukHarfYazilir()
 {
     Tgirisform w(m_bagc, m_bilgi);
     w.show();
-    yaz(w.adi, QStringLiteral("ali"));
+    typeText(w.adi, QStringLiteral("ali"));
     QCOMPARE(w.adi->text(), QStringLiteral("ALI"));
-    yaz(w.sifre, QStringLiteral("şifre"));
+    typeText(w.sifre, QStringLiteral("şifre"));
     QCOMPARE(w.sifre->text(), QStringLiteral("ŞIFRE"));
 }
 

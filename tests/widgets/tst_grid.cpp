@@ -3,6 +3,7 @@
 // screenshots of a stock list and a grouped report.
 
 #include "gridfixture.h"
+#include "../support/typetext.h"
 
 #include "widgets/grid.h"
 #include "widgets/griddelegate.h"
@@ -20,18 +21,9 @@
 
 using namespace orvan;
 using namespace gridfixture;
+using orvan::test::typeText;
 
 namespace {
-
-void typeText(QWidget *target, const QString &text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(target, &release);
-    }
-}
 
 QImage grabCell(Grid &grid, int row, int column)
 {
