@@ -527,27 +527,29 @@ void TForm1::BannerREsimAlAlt()
 
 void TForm1::AcilisReklamAdetAl()
 {
-    _acilisadet = 0;
+    // The count is read by the UI thread (opening advertisements): written there too.
+    uiDa([this] { _acilisadet = 0; });
     std::unique_ptr<ServerConnection> klon = m_bagc.clone();
     if (!Baglan(*klon, true))
         return;
     try {
         TServerMethods1Client proxy(*klon);
         const int adet = proxy.AcilisReklamAdet();
-        _acilisadet = adet;
         uiDa([this, adet] {
+            _acilisadet = adet;
             sayfaBasligiYaz(Sayfa::Duyurular, sayiliBaslik(adet, QStringLiteral("Duyurular")));
         });
     } catch (const std::exception &) {
-        _acilisadet = 0;
+        // The count stays 0 and the caption as it was.
     }
     klon->close();
 }
 
 void TForm1::BalonYaz()
 {
+    // The session record is written on the UI thread (customer change): copied there.
     auto kopya = std::make_unique<TSonucBilgisi>();
-    kopya->Kopyala(m_sbilgi);
+    uiDa([this, &kopya] { kopya->Kopyala(m_sbilgi); });
     std::unique_ptr<ServerConnection> klon = m_bagc.clone();
     if (!Baglan(*klon, true))
         return;

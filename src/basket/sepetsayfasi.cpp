@@ -23,6 +23,7 @@
 #include "widgets/gridtableview.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -626,9 +627,12 @@ void SepetSayfasi::Gonder()
 
 void SepetSayfasi::keyPressEvent(QKeyEvent *event)
 {
-    // "Gönder" is the default button: Enter that no child took presses it.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        m_button1->click();
+    // "Gönder" is the default button: a plain Enter that no child took presses it,
+    // unless another button has the focus, which then takes the Enter itself.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto *odakDugme = qobject_cast<QAbstractButton *>(focusWidget());
+        (odakDugme && isAncestorOf(odakDugme) ? odakDugme : m_button1)->click();
         event->accept();
         return;
     }

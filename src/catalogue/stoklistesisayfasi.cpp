@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -169,6 +170,20 @@ bool StokListesiSayfasi::eventFilter(QObject *nesne, QEvent *olay)
                 QCoreApplication::sendEvent(m_kutu, &yerine);
                 return true;
             }
+        }
+    }
+    if (nesne == m_kutu && olay->type() == QEvent::InputMethod) {
+        // Letters from dead keys, compose or an input method arrive as a commit,
+        // not as a key: the same filter applies to them.
+        auto *giris = static_cast<QInputMethodEvent *>(olay);
+        const QString metin = giris->commitString();
+        const QString yeni = aramaKutusuMetni(aramaHarfleri(metin));
+        if (!metin.isEmpty() && yeni != metin) {
+            QInputMethodEvent yerine(giris->preeditString(), giris->attributes());
+            yerine.setCommitString(yeni, giris->replacementStart(),
+                                   giris->replacementLength());
+            QCoreApplication::sendEvent(m_kutu, &yerine);
+            return true;
         }
     }
     if (nesne == m_grid && olay->type() == QEvent::Resize && !m_aramada)

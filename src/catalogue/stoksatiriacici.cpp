@@ -136,8 +136,11 @@ void SepetSatiriAc(AnaPencereBaglami &baglam, int sirano)
         d.setAdet(int(std::lround(sayi(sepet, "MIKTAR"))));
         if (d.goster() != QDialog::Accepted)
             return;
-        // An accepted change reloads the basket; a refused one leaves it as it is.
-        SepetSatirGuncelle(baglam, sirano, d.gonderilecekAdet(), d.birimFiyat());
+        // The basket is reloaded after every change: an accepted change reloads it
+        // itself; after a refused or failed one the view shows what the server
+        // holds all the same.
+        if (!SepetSatirGuncelle(baglam, sirano, d.gonderilecekAdet(), d.birimFiyat()))
+            baglam.sepetYukle();
     });
 }
 

@@ -617,8 +617,18 @@ void TstSepetSayfasi::enterGonderir()
     QTest::keyClick(m_sayfa->aciklamagir(), Qt::Key_Return);
     QVERIFY(m_mesajlar.isEmpty());
     QCOMPARE(m_sayfa->aciklamagir()->toPlainText(), QStringLiteral("\n"));
+    QTest::keyClick(m_sayfa->grid()->view(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(m_mesajlar.isEmpty());
     QTest::keyClick(m_sayfa->grid()->view(), Qt::Key_Return);
     QCOMPARE(m_mesajlar.value(0).metin, QStringLiteral("Gönderilecek Parça Yok "));
+
+    // Enter on another button presses that button, not "Gönder".
+    m_mesajlar.clear();
+    auto *hepsiniSec = m_sayfa->findChild<QPushButton *>(QStringLiteral("Button4"));
+    hepsiniSec->setFocus();
+    QTest::keyClick(hepsiniSec, Qt::Key_Return);
+    QVERIFY(m_mesajlar.isEmpty());
+    QCOMPARE(m_sunucu->calls("SepetSecimGuncelle").size(), m_sepetSatirlari.size());
 }
 
 // --- overdue warning -------------------------------------------------------------------

@@ -401,11 +401,20 @@ void TestStokAyrinti::reddedilenEklemeSepetiYuklemez()
     QCOMPARE(sunucu.calls(QStringLiteral("SepetEkle2")).size(), 1);
     QCOMPARE(ana.sepetYuklemeSayisi, 0);
 
+    // A refused change of a basket line still shows the basket as the server has it.
+    sunucu.setResult(QStringLiteral("SepetGuncelle2"), QJsonArray{0});
+    katalog::sepetDoldur(ana.sepetVerisi(), {{40, 500, 2, 12.5}});
+    SepetSatiriAc(ana, 40);
+    QCOMPARE(sunucu.calls(QStringLiteral("SepetGuncelle2")).size(), 1);
+    QCOMPARE(ana.sepetYuklemeSayisi, 1);
+
     // Cancel sends nothing.
     sunucu.clearCalls();
     Tstokayarinti::setYanitlayici([](Tstokayarinti &) { return int(QDialog::Rejected); });
     StokSatiriAc(ana, stok, 1002);
+    SepetSatiriAc(ana, 40);
     QVERIFY(sunucu.calls().isEmpty());
+    QCOMPARE(ana.sepetYuklemeSayisi, 1);
 }
 
 void TestStokAyrinti::yeniStokResmiSunucudan()

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,6 +217,12 @@ void TestStokListesi::tusFiltresiKutuyaYazar()
         QCoreApplication::sendEvent(s.kutu(), &birak);
     }
     QCOMPARE(s.kutu()->text(), QStringLiteral("SOGUCIIIA"));
+
+    // A letter committed by an input method (dead key, compose) is filtered too.
+    QInputMethodEvent giris;
+    giris.setCommitString(QStringLiteral("ş"));
+    QCoreApplication::sendEvent(s.kutu(), &giris);
+    QCOMPARE(s.kutu()->text(), QStringLiteral("SOGUCIIIAS"));
 }
 
 void TestStokListesi::bosSonucSifirBaslik()
