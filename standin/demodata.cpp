@@ -40,6 +40,9 @@ const char *kSchema[] = {
     " resim INTEGER NOT NULL, kalan REAL NOT NULL, alinan REAL NOT NULL,"
     " verilen REAL NOT NULL, durum INTEGER NOT NULL, arama TEXT NOT NULL)",
     "CREATE INDEX stok_kod ON stok(kod)",
+    // Searches walk this index in code order and test the search text on it, so
+    // only the matching stocks are read from the table.
+    "CREATE INDEX stok_kod_arama ON stok(kod, arama)",
     "CREATE TABLE marka_iskonto (anagrup TEXT NOT NULL, marka TEXT NOT NULL,"
     " oran REAL NOT NULL, PRIMARY KEY (anagrup, marka))",
     "CREATE TABLE ozel_fiyat (carino INTEGER NOT NULL, stokno INTEGER NOT NULL,"
@@ -267,6 +270,11 @@ bool schemaExists(DbConnection &db)
     return db.scalar("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='ayar'")
                .toInt()
            > 0;
+}
+
+void upgradeSchema(DbConnection &db)
+{
+    db.exec("CREATE INDEX IF NOT EXISTS stok_kod_arama ON stok(kod, arama)");
 }
 
 void createSchema(DbConnection &db)

@@ -18,6 +18,8 @@ struct DemoOptions
 };
 
 void createSchema(DbConnection &db);
+// Brings a database made by an older stand-in up to date (indexes only).
+void upgradeSchema(DbConnection &db);
 // True when the schema exists (a database created before).
 bool schemaExists(DbConnection &db);
 void fillDemoData(DbConnection &db, const DemoOptions &options);

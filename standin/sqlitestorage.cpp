@@ -27,6 +27,10 @@ public:
         execPlain("PRAGMA journal_mode=WAL");
         execPlain("PRAGMA synchronous=NORMAL");
         execPlain("PRAGMA foreign_keys=ON");
+        // Searches scan the stock table: keep it in this connection's cache and
+        // read the file through a mapping instead of a system call per page.
+        execPlain("PRAGMA cache_size=-65536");
+        execPlain("PRAGMA mmap_size=268435456");
     }
 
     ~SqliteConnection() override

@@ -17,6 +17,7 @@ bool ensureDatabase(const std::string &path, const DemoOptions &demo, std::strin
         SqliteStorage storage(path);
         auto db = storage.connect();
         if (schemaExists(*db)) {
+            upgradeSchema(*db);
             if (created)
                 *created = false;
             return true;
