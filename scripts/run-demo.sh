@@ -14,7 +14,12 @@ user=${ORVAN_DEMO_USER:-bayi}
 
 if [ -x "$standin" ]; then
     "$standin" --db "$db" bind-local "$user"
-    "$standin" --db "$db" &
+    echo
+    echo "Demo users (this computer now logs in as ${user^^}):"
+    "$standin" --db "$db" users
+    echo "Another user: ORVAN_DEMO_USER=SATICI bash scripts/run-demo.sh"
+    echo
+    "$standin" --db "$db" --quiet &
     standin_pid=$!
     trap 'kill $standin_pid 2>/dev/null || true' EXIT
     sleep 1
@@ -27,6 +32,7 @@ export LANG=${ORVAN_DEMO_LANG:-tr_TR.UTF-8}
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: starting the client on a virtual display (Xvfb)."
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" build/orvan-b2b
+    xvfb-run -a -s "-screen 0 1920x1080x24" build/orvan-b2b
+    exit
 fi
 build/orvan-b2b
