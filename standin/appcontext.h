@@ -2,6 +2,7 @@
 // server's options. One instance per running server.
 #pragma once
 
+#include "stocksearchindex.h"
 #include "storage.h"
 
 #include <functional>
@@ -28,6 +29,7 @@ struct AppContext
     ConnectionPool pool;
     ChannelHub *hub;
     ServerOptions options;
+    StockSearchIndex stockSearch;
     // Tests set this to make a named step fail (e.g. "SiparisKaydet.afterOrderInsert").
     std::function<void(const char *point)> faultHook;
 

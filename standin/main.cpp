@@ -5,6 +5,8 @@
 
 #include <QGuiApplication>
 
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -19,6 +21,10 @@ void onSignal(int)
 
 int main(int argc, char **argv)
 {
+    // Answers of a few hundred kilobytes are built for every search: keep such
+    // blocks in the heap for reuse instead of mapping and unmapping them per call.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     // Pictures and PDFs are drawn without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

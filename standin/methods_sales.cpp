@@ -96,7 +96,7 @@ std::string CariAra(Call &c)
     if (!visibleCustomers(c.db, c.session(0), where, params))
         return customerList(c.db, "0 = 1", {});
     for (const std::string &t : searchTerms(c.s(1))) {
-        where += " AND instr(c.arama, ?) > 0";
+        where += " AND icerir(c.arama, ?)";
         params.push_back(t);
     }
     return customerList(c.db, where, params);

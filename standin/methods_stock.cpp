@@ -4,6 +4,9 @@
 #include "media.h"
 #include "textfold.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace standin {
 
 namespace {
@@ -18,20 +21,36 @@ std::string StokAraGetirOrvan(Call &c)
         return resultPacket(rs);
     if (terms.size() > 8)
         terms.resize(8);
-    std::string sql = kStockSelect;
-    std::vector<DbValue> params;
-    for (size_t k = 0; k < terms.size(); ++k) {
-        sql += k == 0 ? " WHERE " : " AND ";
-        sql += "instr(s.arama, ?) > 0";
-        params.push_back(terms[k]);
+    const std::vector<int> found =
+        c.app.stockSearch.find(c.db, terms, size_t(std::max(0, c.app.options.searchLimit)));
+    if (found.empty())
+        return resultPacket(rs);
+    // The rows of the found stocks, read in chunks and put back in code order.
+    std::unordered_map<int, size_t> position;
+    for (size_t k = 0; k < found.size(); ++k)
+        position.emplace(found[k], k);
+    std::vector<std::pair<size_t, DbRow>> rows;
+    rows.reserve(found.size());
+    QueryResult q;
+    const size_t chunk = 500;
+    for (size_t from = 0; from < found.size(); from += chunk) {
+        std::string sql = std::string(kStockSelect) + " WHERE s.stokno IN (";
+        std::vector<DbValue> params;
+        for (size_t k = from; k < std::min(found.size(), from + chunk); ++k) {
+            sql += k == from ? "?" : ",?";
+            params.push_back(found[k]);
+        }
+        sql += ")";
+        q = c.db.query(sql, params);
+        for (DbRow &row : q.rows)
+            rows.emplace_back(position.at(int(row[0].toInt())), std::move(row));
     }
-    sql += " ORDER BY s.kod LIMIT ?";
-    params.push_back(c.app.options.searchLimit);
-    QueryResult q = c.db.query(sql, params);
+    std::sort(rows.begin(), rows.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
     Pricing p = loadPricing(c.db, s.CARINO);
-    rs.rows.reserve(q.rows.size());
-    for (const DbRow &row : q.rows)
-        addStockRow(rs, q, row, p, StockList::Search);
+    rs.rows.reserve(rows.size());
+    for (const auto &row : rows)
+        addStockRow(rs, q, row.second, p, StockList::Search);
     return resultPacket(rs);
 }
 

@@ -2,11 +2,32 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <unordered_map>
 
 namespace standin {
 
 namespace {
+
+// icerir(text, part): 1 when part occurs in text, 0 when not, NULL for a NULL
+// argument. The searches of stocks and customers test their folded search text
+// with it; glibc's memmem is many times faster than the built-in instr() on the
+// long search texts of the stock table.
+void icerir(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const void *metin = sqlite3_value_text(argv[0]);
+    const int metinBoy = sqlite3_value_bytes(argv[0]);
+    const void *parca = sqlite3_value_text(argv[1]);
+    const int parcaBoy = sqlite3_value_bytes(argv[1]);
+    const bool var = parcaBoy == 0
+                     || (metin && parca
+                         && memmem(metin, size_t(metinBoy), parca, size_t(parcaBoy)) != nullptr);
+    sqlite3_result_int(ctx, var ? 1 : 0);
+}
 
 class SqliteConnection : public DbConnection
 {
@@ -27,10 +48,12 @@ public:
         execPlain("PRAGMA journal_mode=WAL");
         execPlain("PRAGMA synchronous=NORMAL");
         execPlain("PRAGMA foreign_keys=ON");
-        // Searches scan the stock table: keep it in this connection's cache and
-        // read the file through a mapping instead of a system call per page.
+        // Keep the stock table in this connection's cache. (Reading through a file
+        // mapping was slower here: every connection faults the pages in anew.)
         execPlain("PRAGMA cache_size=-65536");
-        execPlain("PRAGMA mmap_size=268435456");
+        sqlite3_create_function_v2(m_db, "icerir", 2,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   nullptr, icerir, nullptr, nullptr, nullptr);
     }
 
     ~SqliteConnection() override

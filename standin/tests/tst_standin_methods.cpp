@@ -297,6 +297,13 @@ void TestStandinMethods::searchFoldsTurkishLettersAndPricesPerCustomer()
     Packet none = search("ZZQQXX", 1);
     QVERIFY(none.ok && none.rows.empty());
 
+    // Rows come in code order; every word of the text must match.
+    Packet two = search("FREN ON", 1);
+    QVERIFY(!two.rows.empty());
+    for (size_t k = 1; k < two.rows.size(); ++k)
+        QVERIFY(two.rows[k - 1].at("FINISHKOD") <= two.rows[k].at("FINISHKOD"));
+    QVERIFY(two.rows.size() <= search("FREN", 1).rows.size());
+
     // A search by OEM number typed without its blanks finds the stock.
     auto db = m_srv.server->context().pool.acquire();
     QueryResult q = db->query("SELECT stokno, oem1 FROM stok WHERE oem1 LIKE '% %' LIMIT 1");
