@@ -5,15 +5,31 @@
 // tests and the search benchmark.
 
 #include "server/dataset/dataset.h"
+#include "widgets/gridcolumn.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace katalog {
+
+// A column definition as "FIELD|Caption|weight|shown" (shown: yes, user or no).
+inline QStringList kolonOzeti(const QVector<orvan::GridColumn> &kolonlar)
+{
+    const char *gorunum[] = {"yes", "user", "no"};
+    QStringList s;
+    for (const orvan::GridColumn &c : kolonlar) {
+        s << QStringLiteral("%1|%2|%3|%4")
+                 .arg(c.fieldName, c.caption)
+                 .arg(c.weight)
+                 .arg(QLatin1String(gorunum[int(c.shown)]));
+    }
+    return s;
+}
 
 struct Stok
 {

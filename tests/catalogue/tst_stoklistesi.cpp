@@ -66,15 +66,6 @@ struct Sahne
     }
 };
 
-QString kolonOzeti(const GridColumn &c)
-{
-    const char *gorunum[] = {"yes", "user", "no"};
-    return QStringLiteral("%1|%2|%3|%4")
-        .arg(c.fieldName, c.caption)
-        .arg(c.weight)
-        .arg(QLatin1String(gorunum[int(c.shown)]));
-}
-
 } // namespace
 
 class TestStokListesi : public QObject
@@ -140,10 +131,7 @@ void TestStokListesi::kolonlarSiraylaAgirliklariyla()
         "KAMPFIYAT|Kampanyalı Fiyat|2|user", "FIYAT|Liste Fiyatı|2|user", "Y|Yeni|1|user",
         "K|Kampanyalı|1|user", "INDIRIMYAZI|İndirim Oran|2|yes", "NETFIYAT|Net Fiyatı|2|yes",
         "KDVDAHIL|KDV Dahil Fiyat|3|user", "|Fiyat Bilgisi|2|no"};
-    QStringList gercek;
-    for (const GridColumn &c : stokKolonlari())
-        gercek << kolonOzeti(c);
-    QCOMPARE(gercek, beklenen);
+    QCOMPARE(katalog::kolonOzeti(stokKolonlari()), beklenen);
 
     // Role layout: salespeople get the quantities, type 4 loses the campaign.
     Sahne s;

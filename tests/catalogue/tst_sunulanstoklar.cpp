@@ -25,23 +25,6 @@ using namespace orvan::test;
 
 namespace {
 
-QString kolonOzeti(const GridColumn &c)
-{
-    const char *gorunum[] = {"yes", "user", "no"};
-    return QStringLiteral("%1|%2|%3|%4")
-        .arg(c.fieldName, c.caption)
-        .arg(c.weight)
-        .arg(QLatin1String(gorunum[int(c.shown)]));
-}
-
-QStringList ozet(const QVector<GridColumn> &kolonlar)
-{
-    QStringList s;
-    for (const GridColumn &c : kolonlar)
-        s << kolonOzeti(c);
-    return s;
-}
-
 bool yukle(SunulanStoklarSayfasi &sayfa)
 {
     QSignalSpy bitti(sayfa.yukleme(), &SayfaYukleme::bitti);
@@ -114,7 +97,7 @@ void TestSunulanStoklar::kolonlar()
          << "LISTEFIYAT1|Liste Fiyatı|2|yes" << "KAMPFIYAT|Kampanyalı Fiyatı|2|yes"
          << "INDIRIMYAZI|Indirim Oran|2|yes" << "INDIRIM|İndirim Oran|1|no"
          << "NETFIYAT|Net Fiyatı|2|yes" << "KDVDAHIL|KDV Dahil Fiyat|2|user";
-    QCOMPARE(ozet(yeniStokKolonlari()), yeni);
+    QCOMPARE(katalog::kolonOzeti(yeniStokKolonlari()), yeni);
 
     QStringList kamp = ortak;
     kamp << "RESIM|Resim|1|yes";
@@ -123,7 +106,7 @@ void TestSunulanStoklar::kolonlar()
          << "Y|Yeni|1|yes" << "K|Kampanyalı|1|yes" << "INDIRIM|İndirim Oran|1|no"
          << "INDIRIMYAZI|İndirim Oran|2|yes" << "NETFIYAT|Net Fiyatı|2|yes"
          << "KDVDAHIL|KDV Dahil Fiyat|2|user" << "DURUM|Durum|1|yes";
-    QCOMPARE(ozet(kampanyaliStokKolonlari()), kamp);
+    QCOMPARE(katalog::kolonOzeti(kampanyaliStokKolonlari()), kamp);
     // Only the campaign list wraps its labels.
     QVERIFY(!yeniStokKolonlari().at(5).wordWrap);
     QVERIFY(kampanyaliStokKolonlari().at(5).wordWrap);
