@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace standin {
 
@@ -46,49 +48,81 @@ QString serialOf(const QString &base)
     return serial;
 }
 
+// The serial of the first disk that is neither virtual nor removable, in name
+// order; that disk counts even when it reports no serial (the client does the same).
 QString diskSerial(const QString &sys)
 {
     QDir blockDir(sys + "/block");
-    const QStringList disks = blockDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList disks = blockDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot
+                                                     | QDir::System,
+                                                 QDir::Name);
     for (const QString &d : disks) {
         const QString base = sys + "/block/" + d;
-        if (readTrimmed(base + "/removable") == "1")
+        if (readTrimmed(base + "/removable") == "1" || isVirtual(base))
             continue;
-        if (d.startsWith("loop") || d.startsWith("ram") || d.startsWith("zram")
-            || isVirtual(base))
-            continue;
-        QString serial = serialOf(base);
-        if (!serial.isEmpty())
-            return serial;
+        return serialOf(base);
     }
     return QString();
 }
 
+// "00:1a:2b:3c:4d:5e" -> "00-1A-2B-3C-4D-5E"; empty when not a six-byte address.
+QString formatMac(const QString &address)
+{
+    const QStringList parts = address.split(':');
+    if (parts.size() != 6)
+        return QString();
+    QStringList bytes;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int value = part.toInt(&ok, 16);
+        if (!ok || part.isEmpty() || part.size() > 2 || value < 0 || value > 255)
+            return QString();
+        bytes << QString("%1").arg(value, 2, 16, QChar('0')).toUpper();
+    }
+    return bytes.join('-');
+}
+
+// The address of the first network adapter as the client takes it: loopback
+// skipped, hardware adapters before virtual ones (whose addresses may change
+// from one start to the next), then by interface index; an all-zero address
+// moves on to the next adapter, an unreadable one ends the search.
 QString macAddress(const QString &sys)
 {
+    struct Adapter
+    {
+        QString folder;
+        bool isVirtual;
+        int index;
+    };
     QDir net(sys + "/class/net");
-    QStringList names = net.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System,
-                                      QDir::NoSort);
-    // Hardware adapters first, then by index: a virtual adapter's address may
-    // change from one start to the next.
-    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
-        const bool va = isVirtual(sys + "/class/net/" + a);
-        const bool vb = isVirtual(sys + "/class/net/" + b);
-        if (va != vb)
-            return !va;
-        return readTrimmed(sys + "/class/net/" + a + "/ifindex").toInt()
-               < readTrimmed(sys + "/class/net/" + b + "/ifindex").toInt();
-    });
-    for (const QString &n : names) {
-        if (n == "lo")
+    std::vector<Adapter> adapters;
+    for (const QString &n : net.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System,
+                                          QDir::Name)) {
+        const QString folder = sys + "/class/net/" + n;
+        if (n == "lo" || readTrimmed(folder + "/type") == "772")
             continue;
-        QString addr = readTrimmed(sys + "/class/net/" + n + "/address").toUpper();
-        addr.replace(':', '-');
-        if (addr.isEmpty() || addr == "00-00-00-00-00-00")
-            continue;
-        return addr;
+        bool ok = false;
+        const int index = readTrimmed(folder + "/ifindex").toInt(&ok);
+        adapters.push_back({folder, isVirtual(folder), ok ? index : INT_MAX});
     }
-    return QString();
+    std::stable_sort(adapters.begin(), adapters.end(), [](const Adapter &a, const Adapter &b) {
+        if (a.isVirtual != b.isVirtual)
+            return !a.isVirtual;
+        return a.index < b.index;
+    });
+    QString result;
+    for (const Adapter &a : adapters) {
+        QFile f(a.folder + "/address");
+        if (f.open(QIODevice::ReadOnly)) {
+            const QString formatted = formatMac(QString::fromUtf8(f.readAll()).trimmed());
+            if (formatted.isEmpty())
+                continue;   // not a six-byte hardware address
+            result = formatted;
+        }
+        if (result != "00-00-00-00-00-00")
+            break;
+    }
+    return result;
 }
 
 } // namespace

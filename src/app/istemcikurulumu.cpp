@@ -6,6 +6,7 @@
 #include "catalogue/stoklistesisayfasi.h"
 #include "catalogue/stoksatiriacici.h"
 #include "catalogue/yenistoklarsayfasi.h"
+#include "machineidentity.h"
 #include "mesajkutusu.h"
 #include "server/await.h"
 #include "server/baglan.h"
@@ -19,6 +20,15 @@ void istemciyiKur(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("Orvan"));
     applyTheme(app);
+
+    // End-to-end runs give the program a device tree of their own, so that the
+    // computer ID the stand-in server knows does not depend on the test machine.
+    const QString sysRoot = qEnvironmentVariable("ORVAN_TEST_SYSFS_ROOT");
+    if (!sysRoot.isEmpty()) {
+        MachineSources kaynaklar;
+        kaynaklar.sysRoot = sysRoot;
+        setMachineSources(kaynaklar);
+    }
 
     setBaglanMessage([](const QString &metin) {
         MesajKutusu(metin, MesajTipi::Hata, DugmeTamam, 0, DugmeTamam);

@@ -232,6 +232,9 @@ void TestStandinWire::computerId()
     write("/class/net/eth0/ifindex", "2\n");
     write("/class/net/eth1/address", "00:1a:2b:3c:4d:5e\n");
     write("/class/net/eth1/ifindex", "3\n");
+    // A tunnel's four-byte address is no adapter address: skipped as the client does.
+    write("/class/net/tunl0/address", "00:00:00:00\n");
+    write("/class/net/tunl0/ifindex", "2\n");
     QCOMPARE(localComputerId(root), std::string("00-1A-2B-3C-4D-5E"));
     write("/block/sdb/removable", "1\n");
     write("/block/sdb/device/serial", "USBSTICK\n");

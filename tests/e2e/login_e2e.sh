@@ -26,13 +26,12 @@ for _ in $(seq 50); do
 done
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# The stand-in on free ports, this machine bound to the demo dealer. A machine
-# without any disk serial or adapter address has no computer ID to bind: skip.
-if [ -z "$("$standin" local-id 2>/dev/null)" ]; then
-    echo "this machine has no computer ID (no disk serial, no adapter address)"
-    exit 77
-fi
-"$standin" --db "$work/standin.db" --stocks 300 bind-local BAYI > /dev/null 2>&1
+# The stand-in on free ports. The program reads a device tree of our own whose
+# disk serial is bound to the demo dealer, whatever this machine reports.
+mkdir -p "$work/sys/block/vda"
+echo "E2E-TEST-PC" > "$work/sys/block/vda/serial"
+echo 0 > "$work/sys/block/vda/removable"
+"$standin" --db "$work/standin.db" --stocks 300 bind E2E-TEST-PC BAYI > /dev/null 2>&1
 "$standin" --db "$work/standin.db" --port 0 --web-port 0 --quiet > "$work/standin.out" 2>&1 &
 pids+=($!)
 port=""
@@ -44,7 +43,7 @@ done
 [ -n "$port" ] || { echo "the stand-in did not start"; cat "$work/standin.out"; exit 1; }
 
 export ORVAN_APP_SERVER_HOST=127.0.0.1 ORVAN_APP_SERVER_PORT=$port
-export XDG_CONFIG_HOME="$work/config" LANG=tr_TR.UTF-8
+export XDG_CONFIG_HOME="$work/config" LANG=tr_TR.UTF-8 ORVAN_TEST_SYSFS_ROOT="$work/sys"
 "$client" > "$work/client.log" 2>&1 &
 client_pid=$!
 pids+=($client_pid)
