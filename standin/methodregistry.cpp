@@ -33,8 +33,8 @@ const SessionRecord &Call::session(size_t k) const
 
 void MethodRegistry::add(std::string name, std::vector<ArgSpec> args, MethodFn fn)
 {
-    MethodSpec spec{name, std::move(args), std::move(fn)};
-    m_methods[name] = std::move(spec);
+    MethodSpec method{name, std::move(args), std::move(fn)};
+    m_methods[name] = std::move(method);
 }
 
 const MethodSpec *MethodRegistry::find(const std::string &name) const

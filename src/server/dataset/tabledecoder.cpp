@@ -22,9 +22,9 @@ struct ColumnSpec
     bool dateTimeForms = false;
 };
 
-bool fieldFromDataType(int dataType, ColumnSpec &spec)
+bool fieldFromDataType(int dataType, ColumnSpec &info)
 {
-    FieldDef &def = spec.def;
+    FieldDef &def = info.def;
     switch (dataType) {
     case 1:
     case 26:
@@ -35,18 +35,18 @@ bool fieldFromDataType(int dataType, ColumnSpec &spec)
         return true;
     case 5:
         def.type = FieldType::Int16;
-        spec.min = std::numeric_limits<qint16>::min();
-        spec.max = std::numeric_limits<qint16>::max();
+        info.min = std::numeric_limits<qint16>::min();
+        info.max = std::numeric_limits<qint16>::max();
         return true;
     case 6:
         def.type = FieldType::Int32;
-        spec.min = std::numeric_limits<qint32>::min();
-        spec.max = std::numeric_limits<qint32>::max();
+        info.min = std::numeric_limits<qint32>::min();
+        info.max = std::numeric_limits<qint32>::max();
         return true;
     case 18:
         def.type = FieldType::Int64;
-        spec.min = std::numeric_limits<qint64>::min();
-        spec.max = std::numeric_limits<qint64>::max();
+        info.min = std::numeric_limits<qint64>::min();
+        info.max = std::numeric_limits<qint64>::max();
         return true;
     case 7:
         def.type = FieldType::Float;
@@ -136,12 +136,12 @@ bool isoDateTime(const QString &text, FieldType type, DataSet &set, int row, int
 }
 
 // Stores one cell; false with `why` when the value is not of the column's form.
-bool storeCell(const QJsonValue &v, const ColumnSpec &spec, DataSet &set, int row, int column,
+bool storeCell(const QJsonValue &v, const ColumnSpec &info, DataSet &set, int row, int column,
                QString &why)
 {
     if (v.isNull())
         return true;                  // the record was appended with nulls
-    switch (spec.def.type) {
+    switch (info.def.type) {
     case FieldType::String:
         if (!v.isString()) {
             why = QStringLiteral("expected a string");
@@ -162,7 +162,7 @@ bool storeCell(const QJsonValue &v, const ColumnSpec &spec, DataSet &set, int ro
         qint64 i = 0;
         if (!jsonInteger(v, i, why))
             return false;
-        if (i < spec.min || i > spec.max) {
+        if (i < info.min || i > info.max) {
             why = QStringLiteral("integer out of range");
             return false;
         }
@@ -181,9 +181,9 @@ bool storeCell(const QJsonValue &v, const ColumnSpec &spec, DataSet &set, int ro
     case FieldType::Date:
     case FieldType::Time:
     case FieldType::DateTime:
-        if (!v.isString() || !isoDateTime(v.toString(), spec.def.type, set, row, column)) {
-            why = spec.def.type == FieldType::Date ? QStringLiteral("expected YYYY-MM-DD")
-                : spec.def.type == FieldType::Time ? QStringLiteral("expected hh:nn:ss")
+        if (!v.isString() || !isoDateTime(v.toString(), info.def.type, set, row, column)) {
+            why = info.def.type == FieldType::Date ? QStringLiteral("expected YYYY-MM-DD")
+                : info.def.type == FieldType::Time ? QStringLiteral("expected hh:nn:ss")
                 : QStringLiteral("expected YYYY-MM-DD hh:nn:ss.zzz");
             return false;
         }
@@ -247,33 +247,33 @@ bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error)
         if (!dv.isArray() || dv.toArray().size() < 6)
             return fail(error, where + QStringLiteral("not an array of at least six items"));
         const QJsonArray descriptor = dv.toArray();
-        ColumnSpec spec;
+        ColumnSpec info;
         if (!descriptor.at(0).isString() || descriptor.at(0).toString().isEmpty())
             return fail(error, where + QStringLiteral("the name is not a non-empty string"));
-        spec.def.name = descriptor.at(0).toString();
-        if (spec.def.name == QLatin1String("table"))
+        info.def.name = descriptor.at(0).toString();
+        if (info.def.name == QLatin1String("table"))
             return fail(error, where + QStringLiteral("a column may not be named \"table\""));
-        if (foldedNames.contains(spec.def.name.toCaseFolded()))
+        if (foldedNames.contains(info.def.name.toCaseFolded()))
             return fail(error, QStringLiteral("column \"%1\" is described twice")
-                        .arg(spec.def.name));
-        foldedNames.insert(spec.def.name.toCaseFolded());
-        names.insert(spec.def.name);
+                        .arg(info.def.name));
+        foldedNames.insert(info.def.name.toCaseFolded());
+        names.insert(info.def.name);
         int dataType = 0;
         if (!descriptorInteger(descriptor, 1, dataType))
             return fail(error, where + QStringLiteral("DataType is not an integer"));
-        if (!fieldFromDataType(dataType, spec))
+        if (!fieldFromDataType(dataType, info))
             return fail(error, QStringLiteral("column \"%1\" has the unknown DataType %2")
-                        .arg(spec.def.name).arg(dataType));
+                        .arg(info.def.name).arg(dataType));
         int scale = 0;
         int size = 0;
         if (!descriptorInteger(descriptor, 4, scale) || !descriptorInteger(descriptor, 5, size))
             return fail(error, QStringLiteral("column \"%1\": Scale and Size must be "
-                                              "non-negative integers").arg(spec.def.name));
-        if (spec.def.type == FieldType::String || spec.def.type == FieldType::Bcd)
-            spec.def.size = size;
-        if (spec.def.type == FieldType::Bcd)
-            spec.def.scale = scale;
-        specs.append(spec);
+                                              "non-negative integers").arg(info.def.name));
+        if (info.def.type == FieldType::String || info.def.type == FieldType::Bcd)
+            info.def.size = size;
+        if (info.def.type == FieldType::Bcd)
+            info.def.scale = scale;
+        specs.append(info);
     }
 
     for (auto it = table.begin(); it != table.end(); ++it) {
@@ -285,17 +285,17 @@ bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error)
     QVector<QJsonArray> columns;
     columns.reserve(specs.size());
     qsizetype rows = -1;
-    for (const ColumnSpec &spec : specs) {
-        const auto it = table.constFind(spec.def.name);
+    for (const ColumnSpec &info : specs) {
+        const auto it = table.constFind(info.def.name);
         if (it == table.constEnd())
-            return fail(error, QStringLiteral("column \"%1\" has no values").arg(spec.def.name));
+            return fail(error, QStringLiteral("column \"%1\" has no values").arg(info.def.name));
         if (!it.value().isArray())
             return fail(error, QStringLiteral("column \"%1\" is not an array")
-                        .arg(spec.def.name));
+                        .arg(info.def.name));
         columns.append(it.value().toArray());
         if (rows >= 0 && columns.last().size() != rows)
             return fail(error, QStringLiteral("column \"%1\" has %2 values, the first column %3")
-                        .arg(spec.def.name).arg(columns.last().size()).arg(rows));
+                        .arg(info.def.name).arg(columns.last().size()).arg(rows));
         rows = columns.last().size();
     }
     if (rows < 0)
@@ -306,8 +306,8 @@ bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error)
     DataSet result;
     QVector<FieldDef> fields;
     fields.reserve(specs.size());
-    for (const ColumnSpec &spec : specs)
-        fields.append(spec.def);
+    for (const ColumnSpec &info : specs)
+        fields.append(info.def);
     result.setFields(fields);
     result.reserve(int(rows));
     for (qsizetype r = 0; r < rows; ++r)
@@ -316,12 +316,12 @@ bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error)
     // Column by column: each JSON array is walked once, in row order.
     QString why;
     for (int c = 0; c < specs.size(); ++c) {
-        const ColumnSpec &spec = specs.at(c);
+        const ColumnSpec &info = specs.at(c);
         int r = 0;
         for (const QJsonValue &v : std::as_const(columns[c])) {
-            if (!storeCell(v, spec, result, r, c, why))
+            if (!storeCell(v, info, result, r, c, why))
                 return fail(error, QStringLiteral("column \"%1\", row %2: %3")
-                            .arg(spec.def.name).arg(r + 1).arg(why));
+                            .arg(info.def.name).arg(r + 1).arg(why));
             ++r;
         }
     }
