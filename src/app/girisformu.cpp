@@ -22,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -43,14 +42,11 @@ QLabel *kirmiziEtiket(const QString &metin, QWidget *parent)
     return label;
 }
 
-// Shows a text in a plain message box on the UI thread, waiting for it when
-// called from a background task.
+// Shows a text in a plain message box (the application title, OK) on the UI
+// thread, waiting for it when called from a background task.
 void duzMesajGoster(const QString &metin)
 {
-    auto goster = [metin] {
-        QMessageBox::warning(QApplication::activeWindow(), uygulamaBasligi(),
-                             metin);
-    };
+    auto goster = [metin] { MesajKutusu(metin, MesajTipi::Ozel, DugmeTamam, 0, DugmeTamam); };
     if (QThread::currentThread() == qApp->thread())
         goster();
     else

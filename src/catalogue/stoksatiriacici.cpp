@@ -1,6 +1,7 @@
 #include "stoksatiriacici.h"
 
 #include "app/anapencerebaglami.h"
+#include "app/mesajkutusu.h"
 #include "sepeteekle.h"
 #include "server/await.h"
 #include "server/baglan.h"
@@ -11,8 +12,6 @@
 #include "stokayrintidialog.h"
 #include "stokresmi.h"
 
-#include <QCoreApplication>
-#include <QMessageBox>
 
 #include <cmath>
 #include <memory>
@@ -27,13 +26,13 @@ std::function<void(const QString &)> &resimHataGosterici()
     return g;
 }
 
-void resimHatasiGoster(const QString &metin, QWidget *sahip)
+void resimHatasiGoster(const QString &metin)
 {
     if (resimHataGosterici()) {
         resimHataGosterici()(metin);
         return;
     }
-    QMessageBox::critical(sahip, QCoreApplication::applicationName(), metin);
+    MesajKutusu(metin, MesajTipi::Ozel, DugmeTamam, 0, DugmeTamam);
 }
 
 QString gorunen(const DataSet &veri, const char *alan)
@@ -201,10 +200,9 @@ bool ResimYukle(AnaPencereBaglami &baglam, int stokno, Tstokayarinti &dialog)
             gosterildi = !resim.isNull();
         }
     } catch (const ServerError &hata) {
-        resimHatasiGoster(QStringLiteral("ServerError: ") + hata.message(), baglam.pencere());
+        resimHatasiGoster(QStringLiteral("ServerError: ") + hata.message());
     } catch (const std::exception &hata) {
-        resimHatasiGoster(QStringLiteral("Exception: ") + QString::fromUtf8(hata.what()),
-                          baglam.pencere());
+        resimHatasiGoster(QStringLiteral("Exception: ") + QString::fromUtf8(hata.what()));
     }
     bagc.close();
     return gosterildi;

@@ -58,6 +58,7 @@ private slots:
     void deneme_data();
     void deneme();
     void sunucuYok();
+    void sunucuHatasi();
     void bosKutularUyarir();
 
 private:
@@ -285,6 +286,19 @@ void TstGirisFormu::sunucuYok()
     QVERIFY(w.Button1->isEnabled());
     QCOMPARE(m_surecBitti, 0);
     QVERIFY(!QFile::exists(ayarDosyasi()));
+}
+
+void TstGirisFormu::sunucuHatasi()
+{
+    // The server's own text first, in a plain box, then the failure of the login.
+    m_sunucu.setError(QStringLiteral("BuyukGetir"), QStringLiteral("Veritabanı kapalı"));
+    Tgirisform w(m_bagc, m_bilgi);
+    w.show();
+    dene(w, QStringLiteral("ALI"), QStringLiteral("1234"));
+    QCOMPARE(m_mesajlar, (QStringList{QStringLiteral("Veritabanı kapalı"),
+                                      QStringLiteral("Bağlantı Kurulamadı !")}));
+    QVERIFY(w.Button1->isEnabled());
+    QCOMPARE(m_surecBitti, 0);
 }
 
 void TstGirisFormu::bosKutularUyarir()
