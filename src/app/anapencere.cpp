@@ -548,8 +548,8 @@ void TForm1::AcilisReklamAdetAl()
 void TForm1::BalonYaz()
 {
     // The session record is written on the UI thread (customer change): copied there.
-    auto kopya = std::make_unique<TSonucBilgisi>();
-    uiDa([this, &kopya] { kopya->Kopyala(m_sbilgi); });
+    std::unique_ptr<TSonucBilgisi> kopya;
+    uiDa([this, &kopya] { kopya = m_sbilgi.kopyasi(); });
     std::unique_ptr<ServerConnection> klon = m_bagc.clone();
     if (!Baglan(*klon, true))
         return;

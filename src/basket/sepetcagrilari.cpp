@@ -14,26 +14,6 @@ namespace orvan {
 
 namespace {
 
-// Closes a connection when the call site is left, whichever way.
-class KapatKorumasi
-{
-public:
-    explicit KapatKorumasi(ServerConnection &baglanti) : m_baglanti(baglanti) {}
-    ~KapatKorumasi() { m_baglanti.close(); }
-    KapatKorumasi(const KapatKorumasi &) = delete;
-    KapatKorumasi &operator=(const KapatKorumasi &) = delete;
-
-private:
-    ServerConnection &m_baglanti;
-};
-
-std::unique_ptr<TSonucBilgisi> kopya(const TSonucBilgisi &oturum)
-{
-    auto k = std::make_unique<TSonucBilgisi>();
-    k->Kopyala(oturum);
-    return k;
-}
-
 void secenekleriOku(const TableReader *okuyucu, QVector<Secenek> &hedef)
 {
     DataSet tablo;
@@ -54,7 +34,7 @@ bool sepetVerisiAl(const ServerConnection &bagc, qint32 carino, DataSet &hedef)
     std::unique_ptr<ServerConnection> klon = bagc.clone();
     if (!Baglan(*klon, true))
         return false;
-    KapatKorumasi kapat(*klon);
+    BaglantiKapatici kapat(*klon);
     TServerMethods1Client proxy(*klon);
     const QByteArray paket = proxy.SepetVer2(carino);
     DataSet yeni;
@@ -68,7 +48,7 @@ bool SepetSecimKaydet(const ServerConnection &bagc, int sirano, int secim)
     std::unique_ptr<ServerConnection> klon = bagc.clone();
     if (!Baglan(*klon, true))
         return false;
-    KapatKorumasi kapat(*klon);
+    BaglantiKapatici kapat(*klon);
     try {
         TServerMethods1Client proxy(*klon);
         proxy.SepetSecimGuncelle(sirano, secim);
@@ -82,7 +62,7 @@ bool cariBakiyeUyarisiAl(ServerConnection &klon, qint32 carino, QString &metin)
 {
     if (!Baglan(klon, false))
         return false;
-    KapatKorumasi kapat(klon);
+    BaglantiKapatici kapat(klon);
     try {
         TServerMethods1Client proxy(klon);
         metin = proxy.CariVadeGunGecmismiBul(carino);
@@ -97,9 +77,9 @@ bool sepetSatiriSil(ServerConnection &bagc, const TSonucBilgisi &oturum, int sir
 {
     if (!Baglan(bagc, true))
         return false;
-    KapatKorumasi kapat(bagc);
+    BaglantiKapatici kapat(bagc);
     TServerMethods1Client proxy(bagc);
-    proxy.SepetSatirSil(kopya(oturum), sirano, aciklama);
+    proxy.SepetSatirSil(oturum.kopyasi(), sirano, aciklama);
     return true;
 }
 
@@ -107,9 +87,9 @@ bool sepetiBosalt(ServerConnection &bagc, const TSonucBilgisi &oturum)
 {
     if (!Baglan(bagc, true))
         return false;
-    KapatKorumasi kapat(bagc);
+    BaglantiKapatici kapat(bagc);
     TServerMethods1Client proxy(bagc);
-    proxy.SepetHepsiniSil(kopya(oturum));
+    proxy.SepetHepsiniSil(oturum.kopyasi());
     return true;
 }
 
@@ -119,7 +99,7 @@ bool teslimVeKargoTurleriAl(const ServerConnection &bagc, QVector<Secenek> &tesl
     std::unique_ptr<ServerConnection> klon = bagc.clone();
     if (!Baglan(*klon, true))
         return false;
-    KapatKorumasi kapat(*klon);
+    BaglantiKapatici kapat(*klon);
     {
         TServerMethods1Client proxy(*klon);
         secenekleriOku(proxy.TeslimVer(), teslim);
@@ -135,7 +115,7 @@ bool kargoFirmalariAl(ServerConnection &bagc, int kargoTuru, DataSet &kargo)
 {
     if (!Baglan(bagc, true))
         return false;
-    KapatKorumasi kapat(bagc);
+    BaglantiKapatici kapat(bagc);
     TServerMethods1Client proxy(bagc);
     const TableReader *okuyucu = proxy.KargolarVer(kargoTuru);
     DataSet yeni;
@@ -148,10 +128,10 @@ bool kargoFirmalariAl(ServerConnection &bagc, int kargoTuru, DataSet &kargo)
 bool SiparisGonder(ServerConnection &bagc, const TSonucBilgisi &oturum,
                    const SiparisSecimleri &s)
 {
-    std::unique_ptr<TSonucBilgisi> bb = kopya(oturum);
+    std::unique_ptr<TSonucBilgisi> bb = oturum.kopyasi();
     if (!Baglan(bagc, true))
         return false;
-    KapatKorumasi kapat(bagc);
+    BaglantiKapatici kapat(bagc);
     TServerMethods1Client proxy(bagc);
     return proxy.SiparisKaydet(std::move(bb), oturum.CARINO(), s.teslim, s.kargoTuru,
                                s.aciklama, oturum.Sirano(), s.kargoFirmasi);

@@ -14,13 +14,6 @@ namespace orvan {
 
 namespace {
 
-// Closes the main connection however the call ends.
-struct BaglantiKapatici
-{
-    ServerConnection &baglanti;
-    ~BaglantiKapatici() { baglanti.close(); }
-};
-
 double sayi(const DataSet &veri, const char *alan)
 {
     const QVariant v = veri.fieldByName(QLatin1String(alan));
@@ -37,13 +30,6 @@ QString metin(const DataSet &veri, const char *alan)
     return veri.fieldByName(QLatin1String(alan)).toString();
 }
 
-std::unique_ptr<TSonucBilgisi> oturumKopyasi(AnaPencereBaglami &baglam)
-{
-    auto k = std::make_unique<TSonucBilgisi>();
-    k->Kopyala(baglam.sbilgi());
-    return k;
-}
-
 } // namespace
 
 bool SepeteEkle(AnaPencereBaglami &baglam, DataSet &stokSatiri, double miktar)
@@ -53,10 +39,10 @@ bool SepeteEkle(AnaPencereBaglami &baglam, DataSet &stokSatiri, double miktar)
         return false;
     qint32 sonuc = 0;
     {
-        BaglantiKapatici kapat{bagc};
+        BaglantiKapatici kapat(bagc);
         TServerMethods1Client proxy(bagc);
         const TSonucBilgisi &s = baglam.sbilgi();
-        sonuc = proxy.SepetEkle2(oturumKopyasi(baglam), s.CARINO(),
+        sonuc = proxy.SepetEkle2(s.kopyasi(), s.CARINO(),
                                  tamSayi(stokSatiri, "STOK_STOKNO"), metin(stokSatiri, "BARKOD"),
                                  metin(stokSatiri, "ADI"), miktar,
                                  double(tamSayi(stokSatiri, "KDV")), sayi(stokSatiri, "FIYAT"),
@@ -80,10 +66,10 @@ bool SepetSatirGuncelle(AnaPencereBaglami &baglam, int sirano, double miktar, do
         return false;
     qint32 sonuc = 0;
     {
-        BaglantiKapatici kapat{bagc};
+        BaglantiKapatici kapat(bagc);
         TServerMethods1Client proxy(bagc);
         const TSonucBilgisi &s = baglam.sbilgi();
-        sonuc = proxy.SepetGuncelle2(oturumKopyasi(baglam), s.CARINO(), 0,
+        sonuc = proxy.SepetGuncelle2(s.kopyasi(), s.CARINO(), 0,
                                      metin(sepet, "BARKOD"), metin(sepet, "STOKADI"), miktar,
                                      double(tamSayi(sepet, "KDV")), fiyat,
                                      sayi(sepet, "INDIRIMORANI1"), s.Sirano(), sirano,

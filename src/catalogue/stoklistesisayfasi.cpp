@@ -51,9 +51,7 @@ bool StokListesiGetir(AramaDurumu &d)
             return true;
         {
             TServerMethods1Client proxy(*d.klon);
-            auto kopya = std::make_unique<TSonucBilgisi>();
-            kopya->Kopyala(d.oturum);
-            const QByteArray paket = proxy.StokAraGetirOrvan(d.metin, std::move(kopya));
+            const QByteArray paket = proxy.StokAraGetirOrvan(d.metin, d.oturum.kopyasi());
             assignDataPacket(paket, d.sonuc);
         }
         FloatBicimle(d.sonuc);

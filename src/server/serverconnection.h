@@ -100,4 +100,17 @@ private:
     bool m_reopen = false; // the server closed after a complete answer
 };
 
+// Closes a connection when the call site is left, whichever way.
+class BaglantiKapatici
+{
+public:
+    explicit BaglantiKapatici(ServerConnection &baglanti) : m_baglanti(baglanti) {}
+    ~BaglantiKapatici() { m_baglanti.close(); }
+    BaglantiKapatici(const BaglantiKapatici &) = delete;
+    BaglantiKapatici &operator=(const BaglantiKapatici &) = delete;
+
+private:
+    ServerConnection &m_baglanti;
+};
+
 } // namespace orvan

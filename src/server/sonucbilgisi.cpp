@@ -10,6 +10,13 @@ void TSonucBilgisi::Kopyala(const TSonucBilgisi &source)
         *this = source;
 }
 
+std::unique_ptr<TSonucBilgisi> TSonucBilgisi::kopyasi() const
+{
+    auto copy = std::make_unique<TSonucBilgisi>();
+    copy->Kopyala(*this);
+    return copy;
+}
+
 QByteArray TSonucBilgisi::toJson(int id) const
 {
     QByteArray out;

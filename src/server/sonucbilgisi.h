@@ -66,6 +66,8 @@ public:
     // Copies every field of source into this record; afterwards the two
     // records share nothing.
     void Kopyala(const TSonucBilgisi &source);
+    // A fresh copy, as a remote call takes it (the proxy consumes the argument).
+    std::unique_ptr<TSonucBilgisi> kopyasi() const;
 
     // Wire form: the marshalled object with every storage field in declared
     // order (id 1 for a value of its own).
