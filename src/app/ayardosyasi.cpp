@@ -3,6 +3,7 @@
 #include "app/inifile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -18,6 +19,42 @@ const QString kHatirla = QStringLiteral("hatırla");
 
 QMutex overrideMutex;
 QString overrideFolder;
+
+// The file keeps a password: only its owner may read it, and what the program
+// creates on the way to it only its owner may open.
+const QFileDevice::Permissions sahibineOzel = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QFileDevice::Permissions sahibineOzelKlasor = sahibineOzel | QFileDevice::ExeOwner;
+
+// Creates the missing folders of the path one by one, each 0700; folders that
+// exist already keep their rights.
+bool sahibineOzelKlasorKur(const QString &folder)
+{
+    QStringList eksikler;
+    QFileInfo yer(QDir::cleanPath(folder));
+    while (!yer.exists() && !yer.isRoot()) {
+        eksikler.prepend(yer.absoluteFilePath());
+        yer = QFileInfo(yer.absolutePath());
+    }
+    for (const QString &klasor : std::as_const(eksikler)) {
+        if (!QDir().mkdir(klasor, sahibineOzelKlasor) && !QFileInfo(klasor).isDir())
+            return false;
+    }
+    return QFileInfo(folder).isDir();
+}
+
+// Makes the file 0600 before anything is written into it: a new file is created
+// so, an older one made readable by others loses those rights first. The
+// replacement written next takes the rights of the file it replaces.
+bool sahibineOzelDosyaHazirla(const QString &path)
+{
+    QFile dosya(path);
+    if (!dosya.exists()) {
+        if (!dosya.open(QIODevice::WriteOnly | QIODevice::NewOnly, sahibineOzel))
+            return dosya.exists();
+        dosya.close();
+    }
+    return dosya.setPermissions(sahibineOzel);
+}
 
 } // namespace
 
@@ -35,7 +72,7 @@ QString AyarKlasoru()
         folder = base + QStringLiteral("/Orvan");
     }
     folder = QDir::cleanPath(folder);
-    QDir().mkpath(folder);
+    sahibineOzelKlasorKur(folder);
     return folder;
 }
 
@@ -67,12 +104,14 @@ std::optional<GirisAyarlari> girisAyarlariniOku(const QString &path)
 
 bool girisAyarlariniYaz(const QString &path, const GirisAyarlari &ayarlar)
 {
+    if (!sahibineOzelKlasorKur(QFileInfo(path).absolutePath()) || !sahibineOzelDosyaHazirla(path))
+        return false;
     IniFile ini;
     ini.load(path);
     ini.setValue(kBolum, kIsim, ayarlar.isim);
     ini.setValue(kBolum, kSifre, ayarlar.sifre);
     ini.setBool(kBolum, kHatirla, ayarlar.hatirla);
-    return ini.save(path);
+    return ini.save(path) && QFile::setPermissions(path, sahibineOzel);
 }
 
 } // namespace orvan

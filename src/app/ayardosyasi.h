@@ -14,7 +14,7 @@
 namespace orvan {
 
 // The settings folder: $XDG_CONFIG_HOME/Orvan, by default ~/.config/Orvan; created
-// when it does not exist. No trailing separator.
+// when it does not exist, readable by its owner only (0700). No trailing separator.
 QString AyarKlasoru();
 // AyarKlasoru() + "/ayar.ini"
 QString ayarDosyasi();
@@ -35,7 +35,10 @@ struct GirisAyarlari
 std::optional<GirisAyarlari> girisAyarlariniOku(const QString &path);
 
 // Writes name, password and "hatırla" as given, whatever "hatırla" says; other
-// content of the file is kept. False when the file cannot be written.
+// content of the file is kept. The file holds the password in plain text, so it
+// is made readable and writable by its owner only (0600), also when an older
+// file was open to others; a folder created for it is 0700. False when the file
+// cannot be written.
 bool girisAyarlariniYaz(const QString &path, const GirisAyarlari &ayarlar);
 
 } // namespace orvan

@@ -28,6 +28,8 @@ private slots:
     void loginSettings_data();
     void loginSettings();
     void loginSettingsWrittenWhateverRemember();
+    void loginSettingsOwnerOnly_data();
+    void loginSettingsOwnerOnly();
 };
 
 void TestSettingsFile::roundTripKeepsTurkishKey()
@@ -270,6 +272,57 @@ void TestSettingsFile::loginSettingsWrittenWhateverRemember()
     const auto again = girisAyarlariniOku(path);
     QVERIFY(again && again->hatirla);
     QCOMPARE(again->sifre, QStringLiteral(" Ş1 "));
+}
+
+namespace {
+
+const QFileDevice::Permissions herkes = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                        | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+const QFileDevice::Permissions sahip =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+} // namespace
+
+void TestSettingsFile::loginSettingsOwnerOnly_data()
+{
+    QTest::addColumn<bool>("folderExists");   // 0755 beforehand, kept as it is
+    QTest::addColumn<bool>("fileExists");     // 0644 beforehand, tightened
+    QTest::newRow("new folder, new file") << false << false;
+    QTest::newRow("existing folder, new file") << true << false;
+    QTest::newRow("existing folder, file open to others") << true << true;
+}
+
+void TestSettingsFile::loginSettingsOwnerOnly()
+{
+    QFETCH(bool, folderExists);
+    QFETCH(bool, fileExists);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("cfg/Orvan"));
+    const QFileDevice::Permissions acik = QFileDevice::Permissions::fromInt(0x7755);   // rwxr-xr-x
+    if (folderExists) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, acik));
+    }
+    setAyarKlasoruOverride(folder);
+    const QString path = ayarDosyasi();
+    if (fileExists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[kullanici]\nisim=ESKİ\n");
+        file.close();
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions::fromInt(0x6644)));
+    }
+
+    QVERIFY(girisAyarlariniYaz(path, {true, QStringLiteral("ALİ"), QStringLiteral("GİZLİ")}));
+    const QFileDevice::Permissions dosya = QFileInfo(path).permissions();
+    QCOMPARE(dosya & (herkes | sahip), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QFileDevice::Permissions klasor = QFileInfo(folder).permissions();
+    if (folderExists)
+        QCOMPARE(klasor & (herkes | sahip), acik & (herkes | sahip));
+    else
+        QCOMPARE(klasor & (herkes | sahip), sahip);
+    QCOMPARE(girisAyarlariniOku(path)->sifre, QStringLiteral("GİZLİ"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)
