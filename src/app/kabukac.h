@@ -9,8 +9,11 @@
 
 namespace orvan {
 
-void kabukAc(const QUrl &adres);
+// True when a handler took the file or address. For a local file the desktop must
+// have a default application for the file's type: without one, the desktop's open
+// command starts and fails where nobody sees it.
+bool kabukAc(const QUrl &adres);
 // An empty function restores the desktop's handler.
-void setKabukAcici(std::function<void(const QUrl &)> acici);
+void setKabukAcici(std::function<bool(const QUrl &)> acici);
 
 } // namespace orvan

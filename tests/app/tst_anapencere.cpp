@@ -3,7 +3,7 @@
 // that a server notification brings, also while a modal window is open.
 
 #include "app/anapencere.h"
-#include "app/istemcikurulumu.h"
+#include "istemcikurulumu.h"
 #include "app/machineidentity.h"
 #include "app/mesajkutusu.h"
 #include "app/processend.h"

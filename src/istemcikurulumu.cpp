@@ -1,18 +1,19 @@
 #include "istemcikurulumu.h"
 
-#include "anapencere.h"
+#include "app/anapencere.h"
+#include "app/machineidentity.h"
+#include "app/mesajkutusu.h"
+#include "app/theme.h"
 #include "basket/sepetsayfasi.h"
 #include "catalogue/kampanyalistoklarsayfasi.h"
 #include "catalogue/stoklistesisayfasi.h"
 #include "catalogue/stoksatiriacici.h"
 #include "catalogue/yenistoklarsayfasi.h"
-#include "machineidentity.h"
-#include "mesajkutusu.h"
 #include "server/await.h"
 #include "server/baglan.h"
-#include "theme.h"
 
 #include <QApplication>
+#include <QToolButton>
 
 namespace orvan {
 
