@@ -1,0 +1,31 @@
+#pragma once
+
+// RaporAc: fetches one PDF report from the server, saves it in the user's
+// Documents folder as "rapor" + (report number + customer number) + ".pdf" and
+// opens it.
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+namespace orvan {
+
+class ServerConnection;
+class TSonucBilgisi;
+struct RaporIstegi;
+
+// 1. deletes an old file of that name;
+// 2. opens bag with a single attempt (a failure raises ServerError to the
+//    caller: nothing is fetched and nothing opened);
+// 3. calls RaporGetir with the request, the session's Sirano and the dates at
+//    midnight (with one date, tarih1 goes into both date arguments); errors of
+//    the call are dropped silently;
+// 4. saves the document only when its size is above 0 and the bytes that arrived
+//    match it; closes bag;
+// 5. opens the file that stands at the path, if any (the desktop's viewer, or
+//    the client's own viewer over sahip).
+void RaporAc(ServerConnection &bag, const TSonucBilgisi &bilgi, const RaporIstegi &istek,
+             const QDate &tarih1, const QDate &tarih2, QWidget *sahip);
+
+} // namespace orvan
