@@ -1,18 +1,18 @@
 // Measures the decode of a stock search answer of 50,000 rows x 45 fields (about
 // 40 MB of XML data packet) into a dataset, against pugixml's DOM parse of the same
-// bytes and a plain memory copy, and the decode of the same rows as a JSON table.
-// Prints the median of five runs of each.
+// bytes and a plain memory copy, and the decode of the same rows as a JSON table
+// against RapidJSON's DOM parse of the same bytes. Prints the median of five runs
+// of each.
 
 #include "server/dataset/datapacketdecoder.h"
 #include "server/dataset/tabledecoder.h"
 
 #include <pugixml.hpp>
+#include <rapidjson/document.h>
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <cstdio>
@@ -373,18 +373,46 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    // RapidJSON and ours in turn on the same bytes, so that a busy machine weighs
+    // on both alike.
+    std::vector<double> rapidTimes, rapidInsituTimes, tableTimes;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        {
+            rapidjson::Document document;
+            document.Parse(json.constData(), size_t(json.size()));
+            if (document.HasParseError())
+                std::printf("RapidJSON: parse error %d\n", int(document.GetParseError()));
+        }
+        rapidTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        QByteArray buffer(json.constData(), json.size());
+        timer.start();
+        {
+            rapidjson::Document document;
+            document.ParseInsitu(buffer.data());
+        }
+        rapidInsituTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        timer.start();
+        {
+            DataSet set;
+            decodeJsonTable(json, set);
+        }
+        tableTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
     const double jsonParseMs = medianMs([&] { QJsonDocument::fromJson(json); });
-    const QJsonObject object = QJsonDocument::fromJson(json).object();
-    const double tableMs = medianMs([&] {
-        DataSet set;
-        decodeJsonTable(object, set);
-    });
-    const double tableBytesMs = medianMs([&] {
-        DataSet set;
-        decodeJsonTable(json, set);
-    });
+    const double rapidMs = median(rapidTimes);
+    const double tableMs = median(tableTimes);
     print("QJsonDocument::fromJson alone", jsonParseMs, json.size());
-    print("decodeJsonTable(QJsonObject)", tableMs, json.size());
-    print("decodeJsonTable(QByteArray) total", tableBytesMs, json.size());
+    print("RapidJSON Document::Parse (DOM)", rapidMs, json.size());
+    print("RapidJSON Document::ParseInsitu (DOM)", median(rapidInsituTimes), json.size());
+    print("decodeJsonTable into DataSet (typed)", tableMs, json.size());
+    std::printf("ratio ours / RapidJSON Parse: %.2f (target at most 1.0)\n", tableMs / rapidMs);
     return 0;
 }

@@ -1,19 +1,26 @@
 // Round trip of one small remote call (open, AcilisReklamAdet, close) over
 // loopback, as every call site of the client makes it, and for comparison the
 // same call repeated on one open connection. Prints median, p99 and mean.
-// Then one large answer: a stock search of 50,000 rows x 45 fields as a data
-// packet (about 40 MB), received and assigned to a dataset.
+// Then two large answers of 50,000 rows x 45 fields, each taken from the socket
+// into a dataset the way a view loads it, against decoding the same rows alone:
+// a stock search as a data packet (about 40 MB) and a list as a JSON table.
+// For each: median times, their ratio, and the peak resident memory of the load.
 
 #include "fakeserver.h"
 
+#include "server/dataset/datapacketdecoder.h"
 #include "server/dataset/dataset.h"
+#include "server/dataset/tabledecoder.h"
 #include "server/servermethods.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace orvan;
@@ -22,6 +29,9 @@ namespace {
 
 constexpr int calls = 2000;
 constexpr int warmup = 100;
+constexpr int largeRows = 50000;
+constexpr int largeFields = 45;
+constexpr int largeRuns = 5;
 
 test::Exchange smallCall()
 {
@@ -44,70 +54,215 @@ void report(const char *what, std::vector<qint64> &ns)
                 what, ns.size(), at(0.5), at(0.99), sum / ns.size() / 1000.0, at(1.0));
 }
 
-// A data packet of the stock search's size, as the JSON answer carries it.
-QByteArray largePacketAnswer(int rows, int fields)
+// Field f of the large answers: an integer, a number or a text, in turn.
+int kindOf(int field)
 {
-    QByteArray xml = "<?xml version=\\\"1.0\\\" standalone=\\\"yes\\\"?><DATAPACKET Version=\\\"2.0\\\">"
+    return field % 3;
+}
+
+// A data packet of the stock search's size (the XML text itself).
+QByteArray largePacket()
+{
+    QByteArray xml = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\">"
                      "<METADATA><FIELDS>";
-    for (int f = 0; f < fields; ++f) {
-        const char *type = f % 3 == 0 ? "i4" : f % 3 == 1 ? "r8" : "string.uni\\\" WIDTH=\\\"30";
-        xml += "<FIELD attrname=\\\"F" + QByteArray::number(f) + "\\\" fieldtype=\\\"" + type
-               + "\\\"/>";
+    for (int f = 0; f < largeFields; ++f) {
+        const char *type = kindOf(f) == 0 ? "i4" : kindOf(f) == 1 ? "r8"
+                                                                  : "string.uni\" WIDTH=\"30";
+        xml += "<FIELD attrname=\"F" + QByteArray::number(f) + "\" fieldtype=\"" + type + "\"/>";
     }
     xml += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < largeRows; ++r) {
         xml += "<ROW";
-        for (int f = 0; f < fields; ++f) {
-            xml += " F" + QByteArray::number(f) + "=\\\"";
-            if (f % 3 == 0)
+        for (int f = 0; f < largeFields; ++f) {
+            xml += " F" + QByteArray::number(f) + "=\"";
+            if (kindOf(f) == 0)
                 xml += QByteArray::number(r * 7 + f);
-            else if (f % 3 == 1)
+            else if (kindOf(f) == 1)
                 xml += QByteArray::number(r * 0.25 + f);
             else
                 xml += "FREN BALATASI \xc3\x96N";
-            xml += "\\\"";
+            xml += '"';
         }
         xml += "/>";
     }
     xml += "</ROWDATA></DATAPACKET>";
-    const QByteArray body = "{\"result\":[\"" + xml + "\"]}";
+    return xml;
+}
+
+// The same rows as a JSON table.
+QByteArray largeTable()
+{
+    QByteArray json = "{\"table\":[";
+    for (int f = 0; f < largeFields; ++f) {
+        const int dataType = kindOf(f) == 0 ? 6 : kindOf(f) == 1 ? 7 : 26;
+        json += (f ? ",[\"F" : "[\"F") + QByteArray::number(f) + "\","
+                + QByteArray::number(dataType) + "," + QByteArray::number(f) + ",0,0,"
+                + (kindOf(f) == 2 ? "30" : "0") + ",0,0,true,false,0,false,false]";
+    }
+    json += ']';
+    for (int f = 0; f < largeFields; ++f) {
+        json += ",\"F" + QByteArray::number(f) + "\":[";
+        for (int r = 0; r < largeRows; ++r) {
+            if (r)
+                json += ',';
+            if (kindOf(f) == 0)
+                json += QByteArray::number(r * 7 + f);
+            else if (kindOf(f) == 1)
+                json += QByteArray::number(r * 0.25 + f);
+            else
+                json += "\"FREN BALATASI \xc3\x96N\"";
+        }
+        json += ']';
+    }
+    json += '}';
+    return json;
+}
+
+// The HTTP answer carrying one result value.
+QByteArray answerOf(const QByteArray &resultJson)
+{
+    const QByteArray body = "{\"result\":[" + resultJson + "]}";
     return "HTTP/1.1 200 OK\r\nContent-Type: application/json;charset=UTF-8\r\n"
            "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
-void largeAnswer()
+QByteArray jsonString(const QByteArray &text)
 {
+    QByteArray escaped = text;
+    escaped.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + escaped + '"';
+}
+
+long statusKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Starts a new peak of the resident memory; false when the system does not allow it.
+bool resetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+struct LoadFigures
+{
+    double loadMs = 0;       // socket to dataset
+    double decodeMs = 0;     // decode alone
+    double peakMb = 0;       // highest resident memory above the level before the load
+    bool peakMeasured = true;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Runs load and decode in turn, largeRuns times each (interleaved, so that a
+// busy machine weighs on both alike).
+LoadFigures measure(const std::function<int()> &load, const std::function<int()> &decode)
+{
+    LoadFigures figures;
+    std::vector<double> loads, decodes;
+    for (int i = 0; i < largeRuns; ++i) {
+        figures.peakMeasured = resetPeak() && figures.peakMeasured;
+        const long before = statusKb("VmRSS:");
+        QElapsedTimer timer;
+        timer.start();
+        int rows = load();
+        loads.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const long peak = statusKb("VmHWM:");
+        figures.peakMb = std::max(figures.peakMb, double(peak - before) / 1024.0);
+        if (rows != largeRows)
+            std::printf("unexpected record count %d\n", rows);
+        timer.start();
+        rows = decode();
+        decodes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (rows != largeRows)
+            std::printf("unexpected record count %d\n", rows);
+    }
+    figures.loadMs = median(loads);
+    figures.decodeMs = median(decodes);
+    return figures;
+}
+
+void print(const char *what, qsizetype answerBytes, const LoadFigures &f)
+{
+    const double answerMb = double(answerBytes) / (1024.0 * 1024.0);
+    std::printf("\n%s: %d rows x %d fields, %.1f MB answer, median of %d\n", what, largeRows,
+                largeFields, double(answerBytes) / 1e6, largeRuns);
+    std::printf("  socket to dataset             %7.0f ms\n", f.loadMs);
+    std::printf("  decode alone                  %7.0f ms\n", f.decodeMs);
+    std::printf("  ratio socket-to-dataset / decode: %.2f (target at most 1.5)\n",
+                f.loadMs / f.decodeMs);
+    std::printf("  peak resident memory of the load: %.1f MB = %.2f x the answer "
+                "(target at most 3)%s\n",
+                f.peakMb, f.peakMb / answerMb,
+                f.peakMeasured ? "" : " [peak could not be reset: since start]");
+}
+
+void largeDataPacket()
+{
+    const QByteArray xml = largePacket();
     test::Exchange exchange;
-    exchange.response = largePacketAnswer(50000, 45);
-    constexpr int runs = 3;
-    test::FakeServer server(QVector<test::Exchange>(runs, exchange));
+    exchange.response = answerOf(jsonString(xml));
+    test::FakeServer server(QVector<test::Exchange>(largeRuns, exchange));
     ServerConnection connection;
     connection.setHostName(QStringLiteral("127.0.0.1"));
     connection.setPort(QString::number(server.port()));
-    std::vector<qint64> call, assign;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        connection.open();
-        QByteArray packet;
-        {
-            TServerMethods1Client proxy(connection);
-            packet = proxy.SepetVer2(12);
-        }
-        connection.close();
-        call.push_back(timer.nsecsElapsed());
-        timer.start();
-        DataSet data;
-        assignDataPacket(packet, data);
-        assign.push_back(timer.nsecsElapsed());
-        if (data.recordCount() != 50000)
-            std::printf("unexpected record count %d\n", data.recordCount());
-    }
-    std::sort(call.begin(), call.end());
-    std::sort(assign.begin(), assign.end());
-    std::printf("large data packet (%.1f MB answer), median of %d: call %.0f ms, "
-                "assign to dataset %.0f ms\n",
-                exchange.response.size() / 1e6, runs, call[runs / 2] / 1e6, assign[runs / 2] / 1e6);
+    const LoadFigures figures = measure(
+        [&] {
+            DataSet data;
+            connection.open();
+            {
+                TServerMethods1Client proxy(connection);
+                assignDataPacket(proxy.SepetVer2(12), data);
+            }
+            connection.close();
+            return data.recordCount();
+        },
+        [&] {
+            DataSet data;
+            decodeDataPacket(xml, data);
+            return data.recordCount();
+        });
+    print("large data packet answer", exchange.response.size(), figures);
+}
+
+void largeJsonTable()
+{
+    const QByteArray table = largeTable();
+    test::Exchange exchange;
+    exchange.response = answerOf(table);
+    test::FakeServer server(QVector<test::Exchange>(largeRuns, exchange));
+    ServerConnection connection;
+    connection.setHostName(QStringLiteral("127.0.0.1"));
+    connection.setPort(QString::number(server.port()));
+    const LoadFigures figures = measure(
+        [&] {
+            DataSet data;
+            connection.open();
+            {
+                TServerMethods1Client proxy(connection);
+                copyReader(*proxy.KargoVer(), data);
+            }
+            connection.close();
+            return data.recordCount();
+        },
+        [&] {
+            DataSet data;
+            decodeJsonTable(table, data);
+            return data.recordCount();
+        });
+    print("large JSON table answer", exchange.response.size(), figures);
 }
 
 } // namespace
@@ -115,46 +270,50 @@ void largeAnswer()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int total = 2 * (calls + warmup);
-    test::FakeServer server(QVector<test::Exchange>(total, smallCall()));
+    const bool largeOnly = argc > 1 && std::strcmp(argv[1], "--large") == 0;
+    if (!largeOnly) {
+        const int total = 2 * (calls + warmup);
+        test::FakeServer server(QVector<test::Exchange>(total, smallCall()));
 
-    ServerConnection bagc;
-    bagc.setHostName(QStringLiteral("127.0.0.1"));
-    bagc.setPort(QString::number(server.port()));
+        ServerConnection bagc;
+        bagc.setHostName(QStringLiteral("127.0.0.1"));
+        bagc.setPort(QString::number(server.port()));
 
-    std::vector<qint64> perCall;
-    perCall.reserve(calls);
-    QElapsedTimer timer;
-    for (int i = 0; i < calls + warmup; ++i) {
-        timer.start();
+        std::vector<qint64> perCall;
+        perCall.reserve(calls);
+        QElapsedTimer timer;
+        for (int i = 0; i < calls + warmup; ++i) {
+            timer.start();
+            auto connection = bagc.clone();
+            connection->open();
+            {
+                TServerMethods1Client proxy(*connection);
+                if (proxy.AcilisReklamAdet() != 3)
+                    return 1;
+            }
+            connection->close();
+            if (i >= warmup)
+                perCall.push_back(timer.nsecsElapsed());
+        }
+
+        std::vector<qint64> persistent;
+        persistent.reserve(calls);
         auto connection = bagc.clone();
         connection->open();
-        {
-            TServerMethods1Client proxy(*connection);
+        TServerMethods1Client proxy(*connection);
+        for (int i = 0; i < calls + warmup; ++i) {
+            timer.start();
             if (proxy.AcilisReklamAdet() != 3)
                 return 1;
+            if (i >= warmup)
+                persistent.push_back(timer.nsecsElapsed());
         }
         connection->close();
-        if (i >= warmup)
-            perCall.push_back(timer.nsecsElapsed());
-    }
 
-    std::vector<qint64> persistent;
-    persistent.reserve(calls);
-    auto connection = bagc.clone();
-    connection->open();
-    TServerMethods1Client proxy(*connection);
-    for (int i = 0; i < calls + warmup; ++i) {
-        timer.start();
-        if (proxy.AcilisReklamAdet() != 3)
-            return 1;
-        if (i >= warmup)
-            persistent.push_back(timer.nsecsElapsed());
+        report("open + call + close (per call)", perCall);
+        report("call on one open connection", persistent);
     }
-    connection->close();
-
-    report("open + call + close (per call)", perCall);
-    report("call on one open connection", persistent);
-    largeAnswer();
+    largeDataPacket();
+    largeJsonTable();
     return 0;
 }
