@@ -46,7 +46,7 @@ bool sepetVerisiAl(const ServerConnection &bagc, qint32 carino, DataSet &hedef)
 bool SepetSecimKaydet(const ServerConnection &bagc, int sirano, int secim)
 {
     std::unique_ptr<ServerConnection> klon = bagc.clone();
-    if (!Baglan(*klon, true))
+    if (!Baglan(*klon, false))
         return false;
     BaglantiKapatici kapat(*klon);
     try {

@@ -25,8 +25,10 @@ struct Secenek
 // SepetVer2 on a clone of bagc, with the message; the answer replaces hedef.
 bool sepetVerisiAl(const ServerConnection &bagc, qint32 carino, DataSet &hedef);
 
-// SepetSecimGuncelle for one line on a clone of bagc, with the message. True
-// when the call went through; an error of the call gives false.
+// SepetSecimGuncelle for one line on a clone of bagc, without the message: the
+// caller puts the line's flag back and says once that the server was not reached.
+// True when the call went through; no connection or an error of the call gives
+// false.
 bool SepetSecimKaydet(const ServerConnection &bagc, int sirano, int secim);
 
 // CariVadeGunGecmismiBul on the given unopened clone, without message (runs on

@@ -14,6 +14,7 @@
 #include "basket/sepettoplam.h"
 #include "basket/siparisgonder.h"
 #include "server/await.h"
+#include "server/baglan.h"
 #include "server/serverconnection.h"
 #include "server/servererror.h"
 #include "server/sonucbilgisi.h"
@@ -23,7 +24,6 @@
 #include "widgets/gridtableview.h"
 
 #include <QAction>
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -209,10 +209,14 @@ QWidget *SepetSayfasi::siparisPaneliKur()
 
     m_teslimbox = new SecenekGrubu(QStringLiteral("Teslim Durumu"), panel4);
     m_teslimbox->setObjectName(QStringLiteral("teslimbox"));
-    m_teslimbox->setFixedWidth(135);
     m_boxkargo = new SecenekGrubu(QStringLiteral("Kargo Türleri"), panel4);
     m_boxkargo->setObjectName(QStringLiteral("boxkargo"));
-    m_boxkargo->setFixedWidth(208);
+    // The designed widths are the least; a longer option widens its group (the
+    // note box gives way) so that every option reads in full.
+    m_teslimbox->setMinimumWidth(135);
+    m_boxkargo->setMinimumWidth(208);
+    for (SecenekGrubu *g : {m_teslimbox, m_boxkargo})
+        g->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     connect(m_boxkargo, &SecenekGrubu::tiklandi, this, [this] {
         m_uyarikargo->clear();
         if (m_boxkargo->secili() >= 0)
@@ -223,10 +227,12 @@ QWidget *SepetSayfasi::siparisPaneliKur()
     m_kargocombo = new QComboBox(kargoGrubu);
     m_kargocombo->setObjectName(QStringLiteral("kargocombo"));
     m_kargocombo->setEditable(false);
-    m_kargocombo->setFixedWidth(210);
+    m_kargocombo->setMinimumWidth(210);
+    m_kargocombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_uyarikargo = new QLabel(kargoGrubu);
     m_uyarikargo->setObjectName(QStringLiteral("uyarikargo"));
-    m_uyarikargo->setFixedSize(210, 59);
+    m_uyarikargo->setMinimumWidth(210);
+    m_uyarikargo->setFixedHeight(59);
     m_uyarikargo->setWordWrap(true);
     m_uyarikargo->setTextFormat(Qt::PlainText);
     m_uyarikargo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -369,11 +375,23 @@ void SepetSayfasi::secimDegistir(int sirano)
     if (sec < 0 || !m_sepet.locate(siranoAlani, sirano))
         return;
     const int row = m_sepet.recNo();
+    const QVariant eski = m_sepet.value(row, sec);
     const int yeni = m_sepet.asDouble(row, sec) == 0 ? 1 : 0;
     m_sepet.setValue(row, sec, yeni);
     m_grid->refresh();
-    SepetSecimKaydet(m_baglam->bagc(), sirano, yeni);
+    if (!SepetSecimKaydet(m_baglam->bagc(), sirano, yeni))
+        secimGeriAl(row, eski);
     SepetToplamHesapla();
+}
+
+// The order is made from the selection the server holds: a flag the server did
+// not get goes back to what it was, so the ticks and the totals never promise
+// lines the order would not carry (or hide lines it would).
+void SepetSayfasi::secimGeriAl(int row, const QVariant &eski)
+{
+    m_sepet.setValue(row, m_sepet.fieldIndex(secAlani), eski);
+    m_grid->refresh();
+    MesajKutusu(baglantiKurulamiyorMesaji(), MesajTipi::Hata, DugmeTamam, 0, DugmeTamam);
 }
 
 void SepetSayfasi::hepsiniIsaretle(int secim)
@@ -383,9 +401,15 @@ void SepetSayfasi::hepsiniIsaretle(int secim)
     if (VeriVarmi(m_sepet) && sec >= 0 && sirano >= 0) {
         for (m_sepet.first(); !m_sepet.eof(); m_sepet.next()) {
             const int row = m_sepet.recNo();
+            const QVariant eski = m_sepet.value(row, sec);
             m_sepet.setValue(row, sec, secim);
             m_grid->refresh();
-            SepetSecimKaydet(m_baglam->bagc(), int(m_sepet.asInt(row, sirano)), secim);
+            if (!SepetSecimKaydet(m_baglam->bagc(), int(m_sepet.asInt(row, sirano)), secim)) {
+                // The lines already sent keep the new flag, the rest their old one;
+                // the server is not tried again for every further line.
+                secimGeriAl(row, eski);
+                break;
+            }
         }
     }
     SepetToplamHesapla();
@@ -628,10 +652,12 @@ void SepetSayfasi::Gonder()
 void SepetSayfasi::keyPressEvent(QKeyEvent *event)
 {
     // "Gönder" is the default button: a plain Enter that no child took presses it,
-    // unless another button has the focus, which then takes the Enter itself.
+    // unless another push button has the focus, which then takes the Enter itself.
+    // A focused radio button does not: clicking a cargo type again would reload
+    // the cargo firms and lose the chosen one.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        auto *odakDugme = qobject_cast<QAbstractButton *>(focusWidget());
+        auto *odakDugme = qobject_cast<QPushButton *>(focusWidget());
         (odakDugme && isAncestorOf(odakDugme) ? odakDugme : m_button1)->click();
         event->accept();
         return;

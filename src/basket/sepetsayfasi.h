@@ -101,6 +101,7 @@ private:
     QWidget *siparisPaneliKur();
     QWidget *toplamPaneliKur();
     void secimDegistir(int sirano);
+    void secimGeriAl(int row, const QVariant &eski);
     void hepsiniIsaretle(int secim);
     bool odaklananSatiraGit(int &sirano);
     void kargoFirmasiDegisti();

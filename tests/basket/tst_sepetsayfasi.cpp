@@ -5,6 +5,7 @@
 #include "sepetpaketi.h"
 
 #include "app/mesajkutusu.h"
+#include "app/theme.h"
 #include "basket/onaysip.h"
 #include "basket/secenekgrubu.h"
 #include "basket/sepetsayfasi.h"
@@ -20,6 +21,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -29,6 +31,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -82,6 +86,8 @@ private slots:
     void secimDegistirme();
     void ciftTiklamaSatiriAcar();
     void hepsiniSecVeKaldir();
+    void secimSunucuyaUlasmadi_data();
+    void secimSunucuyaUlasmadi();
     void satirSil();
     void satirSilHayir();
     void hepsiniSil();
@@ -101,6 +107,8 @@ private slots:
     void kolonGenislikleri();
     void excelKaydet();
     void onayPenceresi();
+    void siparisPaneliOkunur_data();
+    void siparisPaneliOkunur();
 
 private:
     void sepetSunucusu();
@@ -367,6 +375,56 @@ void TstSepetSayfasi::hepsiniSecVeKaldir()
     QVERIFY(m_sunucu->calls("SepetVer2").isEmpty());
 }
 
+void TstSepetSayfasi::secimSunucuyaUlasmadi_data()
+{
+    // 0 toggles line 11, 1 is "Hepsini Seç", 2 "Seçimleri Kaldır".
+    QTest::addColumn<int>("eylem");
+    QTest::addColumn<bool>("sunucuYok");    // no server at all, or the call fails
+    QTest::newRow("satır, çağrı hata verir") << 0 << false;
+    QTest::newRow("satır, sunucu yok") << 0 << true;
+    QTest::newRow("Hepsini Seç, sunucu yok") << 1 << true;
+    QTest::newRow("Seçimleri Kaldır, çağrı hata verir") << 2 << false;
+}
+
+void TstSepetSayfasi::secimSunucuyaUlasmadi()
+{
+    QFETCH(int, eylem);
+    QFETCH(bool, sunucuYok);
+
+    yukle();
+    Grid *g = m_sayfa->grid();
+    QVERIFY(g->setFocusedRecord(0));
+    g->view()->setCurrentIndex(
+        g->viewModel()->index(g->view()->currentIndex().row(), g->columnIndex("SEC")));
+    if (sunucuYok)
+        m_sunucu.reset();
+    else
+        m_sunucu->setError("SepetSecimGuncelle", QStringLiteral("bağlantı koptu"));
+
+    if (eylem == 0)
+        m_sayfa->satirDegistirEylemi()->trigger();
+    else
+        m_sayfa->findChild<QPushButton *>(eylem == 1 ? "Button4" : "Button5")->click();
+
+    // The ticks and the totals stay with what the server holds (lines 11 and 13).
+    const DataSet &sepet = m_sayfa->sepet();
+    const int sec = sepet.fieldIndex("SEC");
+    QCOMPARE((QVector<int>{int(sepet.asInt(0, sec)), int(sepet.asInt(1, sec)),
+                           int(sepet.asInt(2, sec))}),
+             (QVector<int>{1, 0, 1}));
+    QCOMPARE(g->model()->data(g->model()->index(0, g->columnIndex("SEC")), Qt::CheckStateRole)
+                 .toInt(),
+             int(Qt::Checked));
+    QCOMPARE(m_sayfa->geneltoplaml()->text(), QStringLiteral("1.314,56"));
+    // Said once, whatever the number of lines; the server is not tried line by line.
+    QCOMPARE(mesajSayisi(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!")), 1);
+    QCOMPARE(m_mesajlar.size(), 1);
+    QCOMPARE(m_mesajlar.at(0).tip, MesajTipi::Hata);
+    QVERIFY(m_baglanMesajlari.isEmpty());
+    if (!sunucuYok)
+        QCOMPARE(m_sunucu->calls("SepetSecimGuncelle").size(), 1);
+}
+
 // --- deleting lines ------------------------------------------------------------------
 
 void TstSepetSayfasi::satirSil()
@@ -629,6 +687,23 @@ void TstSepetSayfasi::enterGonderir()
     QTest::keyClick(hepsiniSec, Qt::Key_Return);
     QVERIFY(m_mesajlar.isEmpty());
     QCOMPARE(m_sunucu->calls("SepetSecimGuncelle").size(), m_sepetSatirlari.size());
+
+    // Enter on a chosen cargo type presses "Gönder" too: the type is not clicked
+    // again, so the firms are not reloaded and the chosen firm stays.
+    siparisPaneliHazirla();
+    m_sayfa->kargocombo()->setCurrentIndex(2);
+    m_onayYaniti = 2;
+    QRadioButton *tur = m_sayfa->boxkargo()->dugme(1);
+    QTRY_VERIFY(tur->isVisible());   // new items are shown by the next event loop pass
+    tur->setFocus();
+    QCOMPARE(QApplication::focusWidget(), tur);
+    QTest::keyClick(tur, Qt::Key_Return);
+    QVERIFY(m_mesajlar.isEmpty());
+    QCOMPARE(m_ozetler.size(), 1);
+    QVERIFY(m_ozetler.at(0).contains(QStringLiteral("Kargo    : ARAS")));
+    QCOMPARE(m_sunucu->calls("KargolarVer").size(), 1);
+    QCOMPARE(m_sayfa->kargocombo()->currentIndex(), 2);
+    QVERIFY(m_sunucu->calls("SiparisKaydet").isEmpty());
 }
 
 // --- overdue warning -------------------------------------------------------------------
@@ -776,6 +851,73 @@ void TstSepetSayfasi::onayPenceresi()
         m_ozetler << o;
         return m_onayYaniti;
     });
+}
+
+void TstSepetSayfasi::siparisPaneliOkunur_data()
+{
+    QTest::addColumn<QSize>("ekran");
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1600x900") << QSize(1600, 900);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
+void TstSepetSayfasi::siparisPaneliOkunur()
+{
+    QFETCH(QSize, ekran);
+    // Long names as a wholesaler's server may send them, in the program's look.
+    applyTheme(*qApp);
+    m_sunucu->setResult("TeslimVer",
+                        QJsonArray{tablo({{1, "ALICI TESLİM EDECEK"},
+                                          {2, "KARGO İLE GÖNDERİLECEK"},
+                                          {3, "SERVİS ARACI İLE"}})});
+    m_sunucu->setResult("KargoVer", QJsonArray{tablo({{7, "GÖNDERİCİ ÖDEMELİ"},
+                                                      {8, "ALICI ÖDEMELİ"},
+                                                      {9, "ANLAŞMALI KARGO (CARİ)"}})});
+    m_sunucu->setResult(
+        "KargolarVer",
+        QJsonArray{RecordingServer::table(
+            {"SIRANO", "ADI", "UYARI"}, {6, 26, 26},
+            {QJsonArray{31, "YURTİÇİ KARGO", "16:00'ya kadar verilen paketler aynı gün çıkar."},
+             QJsonArray{32, "HOROZ LOJİSTİK KARGO HİZMETLERİ", "Ağır parçalar için."}})});
+
+    // The basket tab takes the window's width below the header, search and tabs.
+    QWidget pencere;
+    const auto sayfayiGeriAl = qScopeGuard([this] { m_sayfa->setParent(nullptr); });
+    auto *duzen = new QVBoxLayout(&pencere);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    m_sayfa->setParent(&pencere);
+    duzen->addWidget(m_sayfa.get());
+    pencere.resize(ekran.width(), ekran.height() - 230);
+    pencere.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pencere));
+    yukle();
+    m_sayfa->TeslimKargoYukle();
+    m_sayfa->boxkargo()->dugme(2)->click();
+    m_sayfa->kargocombo()->setCurrentIndex(2);
+    m_sayfa->aciklamagir()->setPlainText(QStringLiteral("Öğleden önce gelsin."));
+    QTest::qWait(50);   // new items shown, layouts redone
+
+    QWidget *panel = m_sayfa->findChild<QWidget *>(QStringLiteral("Panel4"));
+    auto okunur = [panel](QWidget *w) {
+        const QRect r(w->mapTo(panel, QPoint(0, 0)), w->size());
+        return w->isVisible() && w->width() >= w->sizeHint().width()
+               && panel->rect().contains(r);
+    };
+    for (SecenekGrubu *grup : {m_sayfa->teslimbox(), m_sayfa->boxkargo()}) {
+        QCOMPARE(grup->sayi(), 3);
+        for (int i = 0; i < grup->sayi(); ++i)
+            QVERIFY2(okunur(grup->dugme(i)), qPrintable(grup->metin(i)));
+    }
+    QComboBox *combo = m_sayfa->kargocombo();
+    QVERIFY2(okunur(combo), qPrintable(QStringLiteral("%1 < %2").arg(combo->width())
+                                           .arg(combo->sizeHint().width())));
+    QVERIFY(okunur(m_sayfa->findChild<QPushButton *>(QStringLiteral("Button1"))));
+    QVERIFY(okunur(m_sayfa->geneltoplaml()));
+
+    QDir().mkpath(QStringLiteral(ORVAN_ARTIFACTS));
+    QVERIFY(pencere.grab().save(QStringLiteral(ORVAN_ARTIFACTS "/basket-%1x%2.png")
+                                    .arg(ekran.width())
+                                    .arg(ekran.height())));
 }
 
 QTEST_MAIN(TstSepetSayfasi)
