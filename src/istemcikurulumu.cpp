@@ -4,6 +4,12 @@
 #include "app/machineidentity.h"
 #include "app/mesajkutusu.h"
 #include "app/theme.h"
+#include "account/bakiyelersayfasi.h"
+#include "account/bakiyesiparisler.h"
+#include "account/cariekstresayfasi.h"
+#include "account/oncekisiparislersayfasi.h"
+#include "account/sanalpossayfasi.h"
+#include "account/tumsiparisler.h"
 #include "basket/sepetsayfasi.h"
 #include "catalogue/kampanyalistoklarsayfasi.h"
 #include "catalogue/stoklistesisayfasi.h"
@@ -12,6 +18,7 @@
 #include "server/await.h"
 #include "server/baglan.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QToolButton>
 
@@ -70,6 +77,27 @@ void sayfalariBagla(TForm1 &anaPencere)
         yeniler->rolDuzeniUygula(musteriTipi);
         kampanyalilar->rolDuzeniUygula(musteriTipi);
     };
+
+    // Account and documents: previous orders, the statement, the open balances and
+    // the virtual-POS page; the stock list's order history and balances entries.
+    {
+        auto *onceki = new OncekiSiparislerSayfasi(ana);
+        ana->sayfaYerlestir(Sayfa::OncekiSiparisler, onceki,
+                            [onceki] { onceki->sayfaGosterildi(); });
+        auto *ekstre = new CariEkstreSayfasi(ana);
+        ana->sayfaYerlestir(Sayfa::CariEkstre, ekstre, [ekstre] { ekstre->sayfaGosterildi(); });
+        auto *bakiyeler = new BakiyelerSayfasi(ana);
+        ana->sayfaYerlestir(Sayfa::Bakiyeler, bakiyeler,
+                            [bakiyeler] { bakiyeler->sayfaGosterildi(); });
+        auto *sanalPos = new SanalPosSayfasi(ana);
+        ana->sayfaYerlestir(Sayfa::SanalPos, sanalPos, [sanalPos] { sanalPos->sayfaGosterildi(); });
+
+        stokListesi->siparisleriGoster = [ana](int stokno) { TumSiparislerAc(*ana, stokno); };
+        QAction *bakiyeEylemi = stokListesi->siparisBakiyeleriEylemi();
+        bakiyeEylemi->setEnabled(true);
+        QObject::connect(bakiyeEylemi, &QAction::triggered, ana,
+                         [ana] { BakiyeSiparisleriAc(*ana); });
+    }
 }
 
 } // namespace orvan

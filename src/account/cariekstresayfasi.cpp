@@ -1,0 +1,135 @@
+#include "account/cariekstresayfasi.h"
+
+#include "account/ayrintifatura.h"
+#include "account/ayrintitahsilat.h"
+#include "account/ekstrekurallari.h"
+#include "app/anapencerebaglami.h"
+#include "app/moneyformat.h"
+#include "app/sayfayukleme.h"
+#include "server/baglan.h"
+#include "server/resultcopy.h"
+#include "server/servermethods.h"
+#include "server/sonucbilgisi.h"
+#include "widgets/grid.h"
+#include "widgets/gridtableview.h"
+
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace orvan {
+
+namespace {
+
+QVector<GridColumn> ekstreKolonlari()
+{
+    auto kolon = [](const char *alan, const QString &baslik, Qt::Alignment hiza,
+                    GridShown gorunum = GridShown::Yes) {
+        GridColumn k = GridColumn::text(QString::fromLatin1(alan), baslik, 0, gorunum);
+        k.alignment = hiza;
+        if (gorunum == GridShown::No)
+            k.offered = false;
+        return k;
+    };
+    const Qt::Alignment sol = Qt::AlignLeft;
+    const Qt::Alignment sag = Qt::AlignRight;
+    return {
+        kolon("CARINO", QString(), sol, GridShown::No),
+        kolon("TARIH", QStringLiteral("Tarih"), sol),
+        kolon("TURADI", QStringLiteral("Tür Adı"), sol),
+        kolon("EVRAK", QStringLiteral("Evrak No"), sol),
+        kolon("BORC", QStringLiteral("Borç"), sag),
+        kolon("ALACAK", QStringLiteral("Alacak"), sag),
+        kolon("KUR", QStringLiteral("Kur"), sol),
+        kolon("BAKIYE", QStringLiteral("Bakiye"), sag),
+        kolon("D", QString(), Qt::AlignHCenter),
+        kolon("IDNO", QString(), sol, GridShown::No),
+        kolon("ACIKLAMA", QStringLiteral("Açıklama"), sol),
+    };
+}
+
+} // namespace
+
+CariEkstreSayfasi::CariEkstreSayfasi(AnaPencereBaglami *baglam, QWidget *parent)
+    : QWidget(parent)
+    , m_baglam(baglam)
+    , m_grid(new Grid(this))
+{
+    auto *duzen = new QVBoxLayout(this);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    duzen->addWidget(m_grid);
+
+    m_grid->setColumns(ekstreKolonlari());
+    m_grid->setSelectionColors(Grid::selectedRowColor(), Qt::black);
+    m_grid->setRowIndicator(true);
+    m_grid->setSortingEnabled(false);   // the rows stay in the server's order
+    m_grid->setIncrementalSearch(true);
+    m_grid->setRowHeight(40);
+    m_grid->setHeaderHeight(40);
+    m_grid->setFilterButtons(true);
+    m_grid->setFooterVisible(true);
+    m_grid->setFooterSums({QStringLiteral("BORC"), QStringLiteral("ALACAK")});
+
+    m_menu = new QMenu(this);
+    m_menu->addAction(QStringLiteral("Hareket İncele"), this, &CariEkstreSayfasi::H1Click);
+    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &yer) {
+                m_menu->popup(m_grid->view()->viewport()->mapToGlobal(yer));
+            });
+    connect(m_grid, &Grid::rowDoubleClicked, this, &CariEkstreSayfasi::H1Click);
+
+    m_yukleme = new SayfaYukleme(baglam, Sayfa::CariEkstre, m_grid, &m_veri, this);
+}
+
+CariEkstreSayfasi::~CariEkstreSayfasi() = default;
+
+void CariEkstreSayfasi::sayfaGosterildi()
+{
+    // EkstreAl on a pool thread; the balance pass and the money format run on the
+    // fresh rows before the grid shows them again.
+    m_yukleme->baslat(
+        [](ServerConnection &klon, const TSonucBilgisi &oturum, DataSet &hedef, QString &) {
+            if (!Baglan(klon, false))
+                return true;
+            try {
+                TServerMethods1Client proxy(klon);
+                const TableReader *tablo = proxy.CariEkstreVer(oturum.CARINO());
+                if (!tablo)
+                    return true;
+                copyReader(*tablo, hedef);
+            } catch (const std::exception &) {
+                return true;
+            }
+            EkstreBakiyeHesapla(hedef);
+            FloatBicimle(hedef);
+            return false;
+        },
+        [this](bool hata, bool yuklendi) {
+            if (hata && !yuklendi) {
+                // The balance pass runs over whatever the statement holds.
+                EkstreBakiyeHesapla(m_veri);
+                FloatBicimle(m_veri);
+                m_grid->refresh();
+            }
+        });
+}
+
+void CariEkstreSayfasi::H1Click()
+{
+    if (!m_grid->isEnabled() || m_grid->focusedRecord() < 0)
+        return;
+    const QString turAdi = m_grid->focusedValue(QStringLiteral("TURADI")).toString();
+    const int idno = m_grid->focusedValue(QStringLiteral("IDNO")).toInt();
+    switch (HareketTuru(turAdi)) {
+    case HareketFatura:
+        FaturaAc(*m_baglam, idno);
+        break;
+    case HareketTahsilat:
+        TahsilatAc(*m_baglam, idno);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace orvan

@@ -1,0 +1,38 @@
+#include "account/sanalposadresi.h"
+
+namespace orvan {
+
+QString sanalPosAdresi(const QString &webTabani, int carino, const QString &cariAdi,
+                       const QString &bakiye)
+{
+    QString taban = webTabani;
+    if (!taban.endsWith(QLatin1Char('/')))
+        taban += QLatin1Char('/');
+    if (taban.startsWith(QLatin1String("https://")))
+        taban.replace(0, 5, QStringLiteral("http"));
+    return taban + QStringLiteral("velankart.html?carino=") + QString::number(carino)
+        + QStringLiteral("&sube=MERKEZ&firmasi=") + cariAdi + QStringLiteral("&bakiye=")
+        + bakiye;
+}
+
+SanalPosHedefi sanalPosHedefi(int tarayiciSurumu, const QString &chromeYolu)
+{
+    if (tarayiciSurumu >= gomuluTarayiciEnAzSurum)
+        return SanalPosHedefi::Gomulu;
+    if (!chromeYolu.trimmed().isEmpty())
+        return SanalPosHedefi::Harici;
+    return SanalPosHedefi::Yok;
+}
+
+QString sanalPosBaglantiHatasi()
+{
+    return QStringLiteral("Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !");
+}
+
+QString sanalPosGuvenlikUyarisi()
+{
+    return QStringLiteral("Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\n"
+                          "Lütfen Windows'u güncelleyiniz");
+}
+
+} // namespace orvan

@@ -1,0 +1,32 @@
+#pragma once
+
+// The virtual-POS payment page: its address for a customer and balance, and where
+// it opens on this machine.
+
+#include <QString>
+
+namespace orvan {
+
+// "http://" + web server + "/velankart.html?carino=N&sube=MERKEZ&firmasi=NAME&bakiye=TEXT",
+// the values as they stand (not encoded). webTabani ends in "/".
+QString sanalPosAdresi(const QString &webTabani, int carino, const QString &cariAdi,
+                       const QString &bakiye);
+
+enum class SanalPosHedefi {
+    Gomulu,    // the page's embedded web view
+    Harici,    // an installed Chromium or Chrome, with the encoded address
+    Yok        // no usable browser: the warning
+};
+
+// The embedded view's version that the page needs (0x24C).
+constexpr int gomuluTarayiciEnAzSurum = 588;
+
+// The embedded view when its version is at least 588, else the external browser
+// when its path is not blank, else none.
+SanalPosHedefi sanalPosHedefi(int tarayiciSurumu, const QString &chromeYolu);
+
+// The message texts of the page.
+QString sanalPosBaglantiHatasi();     // "Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !"
+QString sanalPosGuvenlikUyarisi();    // the three-line warning
+
+} // namespace orvan

@@ -1,0 +1,89 @@
+#include "account/sanalpossayfasi.h"
+
+#include "account/sanalposadresi.h"
+#include "app/adresler.h"
+#include "app/anapencerebaglami.h"
+#include "app/browserprobes.h"
+#include "app/mesajkutusu.h"
+#include "app/urlcoding.h"
+#include "server/baglan.h"
+#include "server/servermethods.h"
+#include "server/sonucbilgisi.h"
+
+#include <QProcess>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace orvan {
+
+SanalPosSayfasi::SanalPosSayfasi(AnaPencereBaglami *baglam, QWidget *parent)
+    : QWidget(parent)
+    , m_baglam(baglam)
+    , m_duzen(new QVBoxLayout(this))
+{
+    m_duzen->setContentsMargins(0, 0, 0, 0);
+
+    // This build carries the embedded web view, so it is always usable.
+    tarayiciSurumu = [] { return qMax(TarayiciSurumu(), gomuluTarayiciEnAzSurum); };
+    chromeYolu = [] { return ChromeYolu(); };
+    hariciBaslat = [](const QString &program, const QString &adres) {
+        return QProcess::startDetached(program, {adres});
+    };
+    gomuluAc = [this](const QString &adres) { gomuluGoster(adres); };
+}
+
+QString SanalPosSayfasi::CariDurumAl()
+{
+    QString bakiye;
+    std::unique_ptr<ServerConnection> klon = m_baglam->bagc().clone();
+    if (Baglan(*klon, false)) {
+        BaglantiKapatici kapatici(*klon);
+        try {
+            TServerMethods1Client proxy(*klon);
+            bakiye = proxy.CariDurumVer(m_baglam->sbilgi().CARINO());
+        } catch (const std::exception &) {
+            bakiye.clear();
+        }
+    }
+    return bakiye;
+}
+
+void SanalPosSayfasi::sayfaGosterildi()
+{
+    const QString bakiye = CariDurumAl();
+    if (bakiye.isEmpty()) {
+        MesajKutusu(sanalPosBaglantiHatasi(), MesajTipi::Hata, DugmeTamam, 0, DugmeTamam);
+        m_baglam->sayfaGoster(Sayfa::StokListesi);
+        return;
+    }
+    const TSonucBilgisi &oturum = m_baglam->sbilgi();
+    const QString adres = sanalPosAdresi(webSunucuTabani(), oturum.CARINO(), oturum.CariAdi(),
+                                         bakiye);
+    const QString tarayici = chromeYolu();
+    switch (sanalPosHedefi(tarayiciSurumu(), tarayici)) {
+    case SanalPosHedefi::Gomulu:
+        m_sonAdres = adres;
+        gomuluAc(adres);
+        break;
+    case SanalPosHedefi::Harici:
+        m_sonAdres = UrlKodla(adres);
+        hariciBaslat(tarayici.trimmed(), m_sonAdres);
+        break;
+    case SanalPosHedefi::Yok:
+        MesajKutusu(sanalPosGuvenlikUyarisi(), MesajTipi::Uyari, DugmeTamam, 0, DugmeTamam);
+        break;
+    }
+}
+
+void SanalPosSayfasi::gomuluGoster(const QString &adres)
+{
+    if (!m_sitem) {
+        m_sitem = new QWebEngineView(this);
+        m_duzen->addWidget(m_sitem);
+    }
+    // The address goes as it stands; the view encodes what the wire needs.
+    m_sitem->load(QUrl(adres));
+}
+
+} // namespace orvan
