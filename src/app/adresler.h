@@ -1,41 +1,40 @@
 #pragma once
 
-// Fixed addresses of the client build: the wholesaler's web server (stock
-// pictures, request forms, the virtual-POS page), the firm's web site and the
-// maker's download server. A build may replace them, e.g.
-//   -DORVAN_WEB_SERVER_BASE="\"http://web.example/\""
+// The addresses of the wholesaler's web server (stock pictures, request forms,
+// the virtual-POS page), the firm's web site and the download server of new
+// versions. They are settings of the build (CMake cache variables of the same
+// names, see cmake/OrvanAddresses.cmake), each replaced at run time by the
+// environment variable of the same name, as the application server's are.
+
+#include "server/buildsettings.h"
 
 #include <QString>
 
-#ifndef ORVAN_WEB_SERVER_BASE
-#define ORVAN_WEB_SERVER_BASE "http://127.0.0.1:8080/"
-#endif
-#ifndef ORVAN_FIRM_SITE_HOST
-#define ORVAN_FIRM_SITE_HOST "127.0.0.1:8080"
-#endif
-#ifndef ORVAN_DOWNLOAD_BASE
-#define ORVAN_DOWNLOAD_BASE "http://127.0.0.1:8080"
-#endif
-
 namespace orvan {
 
-// Base address of the web server, ending in "/".
+// Base address of the web server, ending in "/" (added when a setting lacks it).
 inline QString webSunucuTabani()
 {
-    return QStringLiteral(ORVAN_WEB_SERVER_BASE);
+    QString taban = adresAyari("ORVAN_WEB_SERVER_BASE", ORVAN_WEB_SERVER_BASE);
+    if (!taban.endsWith(QLatin1Char('/')))
+        taban += QLatin1Char('/');
+    return taban;
 }
 
 // Host (and port) of the firm's web site; the menu shows it and opens
 // "http://" + host + "/".
 inline QString firmaSiteHost()
 {
-    return QStringLiteral(ORVAN_FIRM_SITE_HOST);
+    return adresAyari("ORVAN_FIRM_SITE_HOST", ORVAN_FIRM_SITE_HOST);
 }
 
 // Base address of the download server, without the trailing "/".
 inline QString indirmeTabani()
 {
-    return QStringLiteral(ORVAN_DOWNLOAD_BASE);
+    QString taban = adresAyari("ORVAN_DOWNLOAD_BASE", ORVAN_DOWNLOAD_BASE);
+    while (taban.endsWith(QLatin1Char('/')))
+        taban.chop(1);
+    return taban;
 }
 
 } // namespace orvan
