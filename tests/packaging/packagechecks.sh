@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Checks of the Debian packages made by cpack from the build folder.
+#   packagechecks.sh build    <build folder> <cpack>
+#   packagechecks.sh contents <build folder> <app server host> <app server port>
+#   packagechecks.sh metadata <build folder>
+#   packagechecks.sh start    <build folder> <artifacts folder>
+# When ORVAN_BUILD_LOCK names a lock file, cpack runs under it, so that it never
+# packs a program that someone is linking in a shared build folder.
+set -euo pipefail
+mode=$1
+build=$(cd "$2" && pwd)
+packages="$build/packages"
+app_id=tr.com.orvanotomotiv.b2b
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+need() {
+    command -v "$1" > /dev/null || fail "$1 is missing (apt-get install -y $2)"
+}
+package_file() {
+    local found
+    found=$(ls "$packages"/"$1"_*.deb 2> /dev/null | head -n1)
+    [ -n "$found" ] || fail "no package $1 in $packages (the packaging_build check makes it)"
+    echo "$found"
+}
+# Asserts that the listing $1 names every path that follows.
+expect_paths() {
+    local listing=$1
+    shift
+    for path in "$@"; do
+        grep -q " \./${path#/}\$" <<< "$listing" || fail "the package lacks $path"
+    done
+}
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+case "$mode" in
+build)
+    cpack=$3
+    need dpkg-deb dpkg
+    need dpkg-shlibdeps dpkg-dev
+    need file file
+    [ -x "$build/orvan-b2b" ] || fail "build the client first (cmake --build)"
+    rm -f "$packages"/*.deb
+    lock=()
+    if [ -n "${ORVAN_BUILD_LOCK:-}" ]; then lock=(flock "$ORVAN_BUILD_LOCK"); fi
+    (cd "$build" && "${lock[@]}" "$cpack" --config CPackConfig.cmake) > "$work/cpack.log" 2>&1 \
+        || { cat "$work/cpack.log"; fail "cpack failed"; }
+    ls -l "$packages"/*.deb
+    package_file orvan-b2b > /dev/null
+    package_file orvan-standin > /dev/null
+    ;;
+
+contents)
+    host=$3
+    port=$4
+    client=$(package_file orvan-b2b)
+    listing=$(dpkg-deb -c "$client" | awk '{print $1, $NF}')
+    icons=(/usr/share/icons/hicolor/scalable/apps/$app_id.svg)
+    for size in 16 24 32 48 64 128 256; do
+        icons+=(/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png)
+    done
+    expect_paths "$listing" /usr/bin/orvan-b2b /usr/share/applications/$app_id.desktop \
+        /usr/share/metainfo/$app_id.metainfo.xml "${icons[@]}"
+    grep -q '^-rwxr-xr-x \./usr/bin/orvan-b2b$' <<< "$listing" \
+        || fail "the client program is not executable"
+    # Nothing but the client: no stand-in, tests, benchmarks or /usr/local.
+    stray=$(awk '$1 !~ /^d/ {print $2}' <<< "$listing" \
+        | grep -v -e "^\./usr/bin/orvan-b2b$" -e "^\./usr/share/applications/" \
+                  -e "^\./usr/share/metainfo/" -e "^\./usr/share/icons/hicolor/" || true)
+    [ -z "$stray" ] || fail "the client package holds more than the client: $stray"
+    # Dependencies computed from the linked libraries, plus the fonts.
+    depends=$(dpkg-deb -f "$client" Depends)
+    for dep in libqt6widgets6 libqt6network6 libqt6svg6 libjpeg62-turbo libgsf-1-114 libc6 \
+               fonts-dejavu-core; do
+        grep -q "\b$dep\b" <<< "$depends" || fail "Depends lacks $dep: $depends"
+    done
+    # The addresses the package was built for.
+    dpkg-deb -f "$client" Description | grep -qF "application server $host:$port," \
+        || fail "the description does not name the application server $host:$port"
+
+    standin=$(package_file orvan-standin)
+    listing=$(dpkg-deb -c "$standin" | awk '{print $1, $NF}')
+    expect_paths "$listing" /usr/bin/orvan-standin \
+        /usr/lib/systemd/system/orvan-standin.service /usr/share/doc/orvan-standin/standin.md
+    if grep -q -e "\.wants/" -e "^[^ ]* \./etc/" <<< "$listing"; then
+        fail "the stand-in package enables its service"
+    fi
+    depends=$(dpkg-deb -f "$standin" Depends)
+    for dep in libsqlite3-0 libqt6network6 adduser; do
+        grep -q "\b$dep\b" <<< "$depends" || fail "orvan-standin Depends lacks $dep: $depends"
+    done
+    mkdir "$work/control"
+    dpkg-deb -e "$standin" "$work/control"
+    for script in postinst prerm postrm; do
+        [ -x "$work/control/$script" ] || fail "orvan-standin has no executable $script"
+        sh -n "$work/control/$script" || fail "$script is not valid shell"
+    done
+    grep -q "adduser --system" "$work/control/postinst" || fail "postinst makes no system user"
+    if grep -Eq "(systemctl|deb-systemd-helper).* enable" "$work/control/postinst"; then
+        fail "postinst enables the service"
+    fi
+    unit=$(dpkg-deb --fsys-tarfile "$standin" \
+        | tar -xO ./usr/lib/systemd/system/orvan-standin.service)
+    for line in "User=orvan-standin" "StateDirectory=orvan-standin" \
+                "ExecStart=/usr/bin/orvan-standin serve --db /var/lib/orvan-standin/"; do
+        grep -qF "$line" <<< "$unit" || fail "the unit lacks $line"
+    done
+    echo "both packages hold what they must"
+    ;;
+
+metadata)
+    need desktop-file-validate desktop-file-utils
+    need appstreamcli appstream
+    root="$work/root"
+    dpkg -x "$(package_file orvan-b2b)" "$root"
+    desktop="$root/usr/share/applications/$app_id.desktop"
+    desktop-file-validate "$desktop" || fail "desktop-file-validate"
+    appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" \
+        || fail "appstreamcli validate"
+    # The entry starts the installed program and names the installed icon.
+    exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    [ -x "$root/usr/bin/$exec_name" ] || fail "Exec=$exec_name is not in the package"
+    icon=$(sed -n 's/^Icon=//p' "$desktop")
+    [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] \
+        || fail "Icon=$icon is not in the package"
+    grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
+        "$root/usr/share/metainfo/$app_id.metainfo.xml" || fail "metainfo names another entry"
+    echo "menu entry and metainfo valid"
+    ;;
+
+start)
+    artifacts=$3
+    need Xvfb xvfb
+    need xdotool xdotool
+    need import imagemagick
+    mkdir -p "$artifacts"
+    root="$work/root"
+    dpkg -x "$(package_file orvan-b2b)" "$root"
+    program="$root/usr/bin/orvan-b2b"
+    missing=$(ldd "$program" | grep "not found" || true)
+    [ -z "$missing" ] || fail "the installed program lacks libraries: $missing"
+
+    exec 5<> "$work/display"
+    Xvfb -displayfd 5 -screen 0 1366x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    export DISPLAY=":$(head -n1 "$work/display")"
+    # A home of its own and no server: the login window shows before any call.
+    export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" LANG=tr_TR.UTF-8
+    mkdir -p "$HOME"
+    "$program" > "$work/client.log" 2>&1 &
+    client=$!
+    pids+=($client)
+    window=""
+    for _ in $(seq 150); do
+        window=$(xdotool search --onlyvisible --pid "$client" --name "^Orvan Otomotiv B2B$" \
+                 2> /dev/null | head -n1 || true)
+        [ -n "$window" ] && break
+        kill -0 "$client" 2> /dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$window" ]; then
+        cat "$work/client.log"
+        fail "the installed program showed no login window"
+    fi
+    sleep 1
+    import -window root "$artifacts/package-login.png"
+    echo "the installed program shows its login window; screenshot $artifacts/package-login.png"
+    ;;
+
+*)
+    fail "unknown check $mode"
+    ;;
+esac
