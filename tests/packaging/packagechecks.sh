@@ -3,7 +3,7 @@
 #   packagechecks.sh build    <build folder> <cpack>
 #   packagechecks.sh contents <build folder> <app server host> <app server port>
 #   packagechecks.sh metadata <build folder>
-#   packagechecks.sh start    <build folder> <artifacts folder>
+#   packagechecks.sh start    <build folder> <artifacts folder>   (both programs start)
 # When ORVAN_BUILD_LOCK names a lock file, cpack runs under it, so that it never
 # packs a program that someone is linking in a shared build folder.
 set -euo pipefail
@@ -175,6 +175,22 @@ start)
     sleep 1
     import -window root "$artifacts/package-login.png"
     echo "the installed program shows its login window; screenshot $artifacts/package-login.png"
+
+    # The installed stand-in serves, with a database in a folder of its own as the
+    # service has it.
+    dpkg -x "$(package_file orvan-standin)" "$root"
+    mkdir "$work/state"
+    "$root/usr/bin/orvan-standin" serve --db "$work/state/orvan-standin.db" --stocks 10 \
+        --port 0 --web-port 0 --quiet > "$work/standin.out" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        grep -q "application server on" "$work/standin.out" && break
+        sleep 0.1
+    done
+    grep -q "application server on" "$work/standin.out" \
+        || { cat "$work/standin.out"; fail "the installed stand-in did not start"; }
+    [ -s "$work/state/orvan-standin.db" ] || fail "the installed stand-in made no database"
+    echo "the installed stand-in serves"
     ;;
 
 *)
