@@ -50,7 +50,7 @@ QByteArray resimIndir(const QUrl &adres)
 QString webSunucuAdresi()
 {
     QMutexLocker kilit(&adresKilidi);
-    return testAdresi().isEmpty() ? QStringLiteral(ORVAN_WEB_SERVER_BASE) : testAdresi();
+    return testAdresi().isEmpty() ? webSunucuTabani() : testAdresi();
 }
 
 void setWebSunucuAdresi(const QString &adres)

@@ -3,8 +3,10 @@
 // The stock picture on the firm's web server: its address, the fetch on a pool
 // thread and the rule that a short answer means "no picture".
 //
-// The web server's base address is a fixed setting of the build
-// (-DORVAN_WEB_SERVER_BASE="\"http://host:port/\""); tests point it elsewhere.
+// The web server's base address is the client's address setting
+// (webSunucuTabani()); tests point it elsewhere.
+
+#include "app/adresler.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -13,10 +15,6 @@
 #include <QUrl>
 
 #include <functional>
-
-#ifndef ORVAN_WEB_SERVER_BASE
-#define ORVAN_WEB_SERVER_BASE "http://127.0.0.1:8080/"
-#endif
 
 namespace orvan {
 
