@@ -111,6 +111,14 @@ contents)
                 "ExecStart=/usr/bin/orvan-standin serve --db /var/lib/orvan-standin/"; do
         grep -qF "$line" <<< "$unit" || fail "the unit lacks $line"
     done
+    # systemd reads the unit without a complaint (the program taken from the package).
+    if command -v systemd-analyze > /dev/null; then
+        dpkg -x "$standin" "$work/standin-root"
+        sed "s|/usr/bin/orvan-standin|$work/standin-root/usr/bin/orvan-standin|" <<< "$unit" \
+            > "$work/orvan-standin.service"
+        complaints=$(systemd-analyze verify "$work/orvan-standin.service" 2>&1 || true)
+        [ -z "$complaints" ] || fail "systemd-analyze verify: $complaints"
+    fi
     echo "both packages hold what they must"
     ;;
 
