@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cstdio>
 
 namespace standin {
@@ -26,6 +28,7 @@ void printUsage()
         "  orvan-standin set-news TEXT          change the scrolling text (and broadcast)\n"
         "  orvan-standin set-price STOKNO PRICE change a stock's list price (and broadcast)\n"
         "  orvan-standin set-version N          the program version the server expects\n"
+        "  orvan-standin grow-orders CARINO N   repeats a customer's order lines up to N\n"
         "  orvan-standin broadcast [JSON]       broadcast on \"Kozalak\" via the running server\n\n"
         "options: --port 9090 --web-port 8080 --db FILE --stocks N (3000, up to 200000)\n"
         "         --seed S --bind ADDRESS (127.0.0.1) --workers N (8) --quiet\n"
@@ -93,7 +96,7 @@ int runAdminCommand(const QStringList &args, const QString &dbPath, int stocks,
     const QString cmd = args.first();
     static const QStringList known = {"create-db", "users",      "bind",      "bind-local",
                                       "local-id",  "set-news",   "set-price", "set-version",
-                                      "broadcast"};
+                                      "grow-orders", "broadcast"};
     if (!known.contains(cmd))
         return -1;
     if (cmd == "local-id") {
@@ -205,6 +208,45 @@ int runAdminCommand(const QStringList &args, const QString &dbPath, int stocks,
             }
             std::printf("stock %d now costs %.2f\n", stokno, price);
             broadcastTo(host, port, "{\"olay\":\"fiyat\"}", true);
+            return 0;
+        }
+        if (cmd == "grow-orders") {
+            bool okCari = false, okCount = false;
+            const int carino = args.size() > 2 ? args[1].toInt(&okCari) : 0;
+            const int target = args.size() > 2 ? args[2].toInt(&okCount) : 0;
+            if (!okCari || !okCount || target < 1 || target > 1000000) {
+                std::fprintf(stderr, "usage: orvan-standin grow-orders CARINO N (1 to 1000000)\n");
+                return 2;
+            }
+            const int64_t have = db->scalar("SELECT count(*) FROM siparis_satir WHERE carino = ?",
+                                            {carino}).toInt();
+            if (have == 0) {
+                std::fprintf(stderr, "customer %d has no ordered lines to repeat\n", carino);
+                return 1;
+            }
+            // The customer's own lines are repeated in turn until there are N.
+            const char *sql =
+                "WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq"
+                " WHERE n + 1 < ?),"
+                " tmpl AS (SELECT *, row_number() OVER (ORDER BY stokhar_no) - 1 AS rn"
+                " FROM siparis_satir WHERE carino = ?)"
+                " INSERT INTO siparis_satir (idno, carino, sepetsirano, stokno, barkod,"
+                " stokadi, miktar, birimfiyat, ilkfiyat, kdv, ind1, ind2, ind3, ind4,"
+                " tutar, indirimtutar, netbirimfiyat, nettutar, vergitutari,"
+                " teslimedilen, kalan, tarih, verenid, veren)"
+                " SELECT t.idno, t.carino, t.sepetsirano, t.stokno, t.barkod, t.stokadi,"
+                " t.miktar, t.birimfiyat, t.ilkfiyat, t.kdv, t.ind1, t.ind2, t.ind3,"
+                " t.ind4, t.tutar, t.indirimtutar, t.netbirimfiyat, t.nettutar,"
+                " t.vergitutari, t.teslimedilen, t.kalan, t.tarih, t.verenid, t.veren"
+                " FROM seq JOIN tmpl t ON t.rn = seq.n % ?";
+            if (target > have) {
+                inTransaction(*db, [&] {
+                    db->exec(sql, {int64_t(target - have), int64_t(carino), have});
+                });
+            }
+            std::printf("customer %d now has %d ordered lines\n", carino,
+                        int(db->scalar("SELECT count(*) FROM siparis_satir WHERE carino = ?",
+                                       {carino}).toInt()));
             return 0;
         }
         if (cmd == "set-version") {

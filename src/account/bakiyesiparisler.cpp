@@ -152,10 +152,10 @@ void Tbakiyesiparisler::BakiyeAlalim()
     bakiyesepet.assignFrom(std::move(yeni));
     m_grid->attach(&bakiyesepet);
     m_yukleniyor = false;
+    m_dipKaydi = -1;
     kolonlariDuzenle();
     BakiyeToplamlari();
-    if (m_grid->focusedRecord() >= 0)
-        odakDegisti(m_grid->focusedRecord());
+    odakDegisti(m_grid->focusedRecord());
 }
 
 void Tbakiyesiparisler::BakiyeToplamlari()
@@ -166,8 +166,10 @@ void Tbakiyesiparisler::BakiyeToplamlari()
 
 void Tbakiyesiparisler::odakDegisti(int kayit)
 {
-    if (m_yukleniyor || kayit < 0 || !bagim)
+    // Once per change of the focused line (the view may report the same line twice).
+    if (m_yukleniyor || kayit < 0 || kayit == m_dipKaydi || !bagim)
         return;
+    m_dipKaydi = kayit;
     const QVariant idno = m_grid->recordValue(kayit, QStringLiteral("IDNO"));
     hataRaporuyla([&] {
         bagim->open();

@@ -85,6 +85,7 @@ private:
     QAction *m_f1;
     TSiparisDipAyrinti m_asagi;
     bool m_yukleniyor = false;
+    int m_dipKaydi = -1;   // the line whose order's footer asagi holds
 };
 
 // BakiyeSiparisleriAc ("Sipariş Bakiyeleriniz"): the session's own customer, on

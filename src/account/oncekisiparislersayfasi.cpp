@@ -78,7 +78,8 @@ OncekiSiparislerSayfasi::OncekiSiparislerSayfasi(AnaPencereBaglami *baglam, QWid
     m_grid->setFooterVisible(true);
 
     m_menu = new QMenu(this);
-    m_menu->addAction(QStringLiteral("Siparişi İncele"), this, &OncekiSiparislerSayfasi::S1Click);
+    m_menu->addAction(QStringLiteral("Siparişi İncele"), this,
+                      &OncekiSiparislerSayfasi::S1Click);
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Sipariş Bakiyeleriniz"), this,
                       &OncekiSiparislerSayfasi::SipariBakiyeleriniz1Click);
