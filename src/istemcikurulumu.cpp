@@ -27,6 +27,9 @@ namespace orvan {
 void istemciyiKur(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("Orvan"));
+    // The installed menu entry and its icon: desktops match the program's windows
+    // to them by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tr.com.orvanotomotiv.b2b"));
     applyTheme(app);
 
     // End-to-end runs give the program a device tree of their own, so that the
