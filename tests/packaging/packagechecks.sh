@@ -18,7 +18,7 @@ need() {
 }
 package_file() {
     local found
-    found=$(ls "$packages"/"$1"_*.deb 2> /dev/null | head -n1)
+    found=$(ls "$packages"/"$1"_*.deb 2> /dev/null | head -n1 || true)
     [ -n "$found" ] || fail "no package $1 in $packages (the packaging_build check makes it)"
     echo "$found"
 }
