@@ -1,6 +1,7 @@
 #include "istemcikurulumu.h"
 
 #include "app/anapencere.h"
+#include "app/girisdevirleri.h"
 #include "app/machineidentity.h"
 #include "app/mesajkutusu.h"
 #include "app/theme.h"
@@ -15,6 +16,14 @@
 #include "catalogue/stoklistesisayfasi.h"
 #include "catalogue/stoksatiriacici.h"
 #include "catalogue/yenistoklarsayfasi.h"
+#include "news/acilisreklam.h"
+#include "news/dosyaindir.h"
+#include "news/duyurularsayfasi.h"
+#include "news/formistekyeni.h"
+#include "news/kullanicikayit.h"
+#include "news/mailform.h"
+#include "sales/carisecimi.h"
+#include "sales/raporform.h"
 #include "server/await.h"
 #include "server/baglan.h"
 
@@ -93,13 +102,57 @@ void sayfalariBagla(TForm1 &anaPencere)
         ana->sayfaYerlestir(Sayfa::Bakiyeler, bakiyeler,
                             [bakiyeler] { bakiyeler->sayfaGosterildi(); });
         auto *sanalPos = new SanalPosSayfasi(ana);
-        ana->sayfaYerlestir(Sayfa::SanalPos, sanalPos, [sanalPos] { sanalPos->sayfaGosterildi(); });
+        ana->sayfaYerlestir(Sayfa::SanalPos, sanalPos,
+                            [sanalPos] { sanalPos->sayfaGosterildi(); });
 
         stokListesi->siparisleriGoster = [ana](int stokno) { TumSiparislerAc(*ana, stokno); };
         QAction *bakiyeEylemi = stokListesi->siparisBakiyeleriEylemi();
         bakiyeEylemi->setEnabled(true);
         QObject::connect(bakiyeEylemi, &QAction::triggered, ana,
                          [ana] { BakiyeSiparisleriAc(*ana); });
+    }
+
+    // Salesperson tools: the customer selection after the login and from "Başka
+    // Cari Seç", and "Raporlar".
+    {
+        // "Bakiyelerini Göster" of the customer selection opens the balances window.
+        static const BakiyeGosterici bakiyeGosterici = cariBakiyeSiparisleriniGoster;
+        girisDevirleri().cariSecimiAc = [](QWidget *sahip, ServerConnection &baglanti,
+                                           TSonucBilgisi &bilgi) {
+            return cariSecimiGoster(sahip, baglanti, bilgi, bakiyeGosterici);
+        };
+        ana->baskaCariSecIslemi = [ana, stokListesi] {
+            BaskaCariSecAdimlari adimlar;
+            adimlar.secimPenceresi = [ana] {
+                cariSecimiGoster(ana, ana->bagc(), ana->sbilgi(), bakiyeGosterici);
+            };
+            adimlar.basligiYenile = [ana] { ana->AnaBilgiAl(); };
+            adimlar.stokListesiniBosalt = [stokListesi] {
+                acikListeyiBosalt(*stokListesi->grid(), stokListesi->stok());
+            };
+            BaskaCariSec(*ana, adimlar);
+        };
+        ana->raporlarIslemi = [ana] { raporlariGoster(ana, ana->bagc(), ana->sbilgi()); };
+    }
+
+    // News, messaging and updates: the announcements tab, the opening
+    // advertisements, the mail and request windows, and the login's hand-offs for
+    // an unknown computer and for a new version.
+    {
+        auto *duyurular = new DuyurularSayfasi(ana);
+        ana->sayfaYerlestir(Sayfa::Duyurular, duyurular,
+                            [duyurular] { duyurular->sayfaGosterildi(); });
+        ana->acilisReklamGosterIslemi = [ana] {
+            bool goruldu = ana->acilisGoruldu();
+            AcilisReklamGoster(*ana, ana->acilisAdet(), goruldu);
+            ana->setAcilisGoruldu(goruldu);
+        };
+        ana->mailGonderIslemi = [ana] { mailFormuGoster(ana, ana->bagc(), ana->sbilgi()); };
+        ana->sifreIstegiIslemi = [ana] {
+            sifreIstegiGoster(ana, ana->bagc(), ana->sbilgi());
+        };
+        girisDevirleri().istekFormuAc = IstekFormuAc;
+        girisDevirleri().guncellemeIndir = GuncellemeIndir;
     }
 }
 

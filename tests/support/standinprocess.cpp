@@ -55,8 +55,10 @@ QString StandinProcess::start(int stocks)
     m_process.start();
     if (!m_process.waitForStarted(10000))
         return m_process.errorString();
-    // "orvan-standin: application server on 127.0.0.1:PORT, ..."
+    // "orvan-standin: application server on 127.0.0.1:PORT, web and download server
+    // on 127.0.0.1:PORT ..."
     const QRegularExpression line(QStringLiteral("application server on [^:]+:(\\d+)"));
+    const QRegularExpression web(QStringLiteral("download server on [^:]+:(\\d+)"));
     QByteArray output;
     QElapsedTimer clock;
     clock.start();
@@ -66,6 +68,9 @@ QString StandinProcess::start(int stocks)
         const QRegularExpressionMatch m = line.match(QString::fromUtf8(output));
         if (m.hasMatch())
             m_port = quint16(m.captured(1).toUInt());
+        const QRegularExpressionMatch w = web.match(QString::fromUtf8(output));
+        if (w.hasMatch())
+            m_webPort = quint16(w.captured(1).toUInt());
         if (m_process.state() != QProcess::Running)
             break;
     }

@@ -24,6 +24,8 @@ public:
     QString start(int stocks = 300);
     void stop();
     quint16 port() const { return m_port; }
+    // The web and download server's port.
+    quint16 webPort() const { return m_webPort; }
 
 private:
     QStringList common() const;
@@ -31,6 +33,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     quint16 m_port = 0;
+    quint16 m_webPort = 0;
 };
 
 } // namespace orvan::test

@@ -1,0 +1,26 @@
+#pragma once
+
+// Where an announcement or an opening advertisement leads: "#KAMPANYA#" to the
+// campaign stocks, "#YENİ#" to the new stocks, any other text to a stock search
+// for that text. The markers are compared case-sensitively and as they stand: a
+// marker with a blank before it is a search text.
+
+#include <QString>
+
+namespace orvan {
+
+class AnaPencereBaglami;
+
+enum class Atlama {
+    Yok,        // nothing happens (empty or blank text)
+    Kampanya,   // the "Kampanyalı Stoklar" page
+    Yeni,       // the "Yeni Stoklar" page
+    Arama       // a stock search for the text, blanks included
+};
+
+Atlama atlamaHedefi(const QString &arama);
+
+// Carries out the jump on the main window; true when something happened.
+bool atlamaUygula(AnaPencereBaglami &ana, const QString &arama);
+
+} // namespace orvan

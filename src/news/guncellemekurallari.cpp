@@ -1,0 +1,45 @@
+#include "guncellemekurallari.h"
+
+#include "app/girisformu.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace orvan {
+
+QString guncellemeMesaji(int beklenenSurum)
+{
+    return QStringLiteral("Orvan Otomotiv B2B Programının\r\nYeni versiyonu indirilecektir\r\n"
+                          "Lütfen Bekleyiniz...!\r\nVersion: ")
+           + QString::number(beklenenSurum) + QLatin1Char('-') + QString::number(istemciSurumu);
+}
+
+QString kurulumAdresi(const QString &indirmeTabani)
+{
+    QString taban = indirmeTabani;
+    while (taban.endsWith(QLatin1Char('/')))
+        taban.chop(1);
+    return taban + QStringLiteral("/exe/OrvanSetup.exe");
+}
+
+QString kurulumDosyasiYolu()
+{
+    const QString klasor = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(klasor).filePath(QStringLiteral("OrvanSetup.exe"));
+}
+
+QString ilerlemeMetni(qint64 okunan, qint64 toplam, const QLocale &yerel)
+{
+    if (toplam <= 0)
+        return QString();
+    QLocale sayi = yerel;
+    sayi.setNumberOptions(QLocale::OmitGroupSeparator);
+    const double yuzde = double(okunan) / double(toplam) * 100.0;
+    const double mb = 1024.0 * 1024.0;
+    return QStringLiteral("Bilgi: %") + sayi.toString(yuzde, 'f', 2)
+           + QStringLiteral("  İndirilen: ") + sayi.toString(double(okunan) / mb, 'f', 2)
+           + QLatin1Char('/') + sayi.toString(double(toplam) / mb, 'f', 2)
+           + QStringLiteral(" Mb");
+}
+
+} // namespace orvan
