@@ -477,6 +477,10 @@ void fillDemoData(DbConnection &db, const DemoOptions &opt)
         int orders = r.range(3, 10);
         for (int o = 0; o < orders; ++o) {
             QDateTime when = now.addDays(-r.range(1, 140)).addSecs(r.range(0, 28000));
+            // The first order of two customers in three is of the day, so that the
+            // salespeople's reports of the day have rows for every salesperson.
+            if (o == 0 && c % 3 != 0)
+                when = now.addSecs(600 * (c % 40));
             int durum = r.range(1, 6);
             int64_t idno = db.scalar(
                                  "INSERT INTO siparis (carino, tarih, verenidno, veren, teslimid,"
