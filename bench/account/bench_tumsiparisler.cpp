@@ -1,0 +1,247 @@
+// Order history benchmark: the stand-in server holds 100,000 ordered lines of one
+// customer; "Tüm Siparişler" opens the order history of every stock as a user
+// would. The window loads on the UI thread before it is shown, so the whole load
+// is one stall of the UI thread. Printed per run:
+//   - request → rows shown: from the call of the opener to the first paint of
+//     the grid with its rows;
+//   - longest UI stall: the largest gap between the ticks of a 5 ms timer on the
+//     UI thread over the same span;
+//   - the parts of the load measured on their own: the remote call with the
+//     transfer and the reading of the answer, and the copy into the dataset.
+//
+// Usage: bench_tumsiparisler [--standin <binary>] [--runs N] [--lines N]
+// Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+
+#include "account/modalgosterim.h"
+#include "account/tumsiparisler.h"
+#include "app/mesajkutusu.h"
+#include "fakeanapencere.h"
+#include "server/await.h"
+#include "server/baglan.h"
+#include "server/resultcopy.h"
+#include "server/servermethods.h"
+#include "widgets/grid.h"
+#include "widgets/gridtableview.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace orvan;
+
+namespace {
+
+quint16 bosPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+bool portAcik(quint16 port)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    return s.waitForConnected(200);
+}
+
+// Notes the first paint of a widget after it is armed.
+class BoyamaGozcusu : public QObject
+{
+public:
+    qint64 boyandi = -1;
+    QElapsedTimer *saat = nullptr;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && boyandi < 0 && saat)
+            QTimer::singleShot(0, this, [this] { if (boyandi < 0) boyandi = saat->elapsed(); });
+        return QObject::eventFilter(o, e);
+    }
+};
+
+struct Olcum
+{
+    double gorundu = 0;     // ms, request to rows shown
+    double duraklama = 0;   // ms, longest UI stall
+    int satir = 0;
+};
+
+double medyan(QVector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+
+    QString standin = QStringLiteral(ORVAN_STANDIN_BINARY);
+    int kosu = 5;
+    int satirSayisi = 100000;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == "--standin")
+            standin = args[++i];
+        else if (args[i] == "--runs")
+            kosu = args[++i].toInt();
+        else if (args[i] == "--lines")
+            satirSayisi = args[++i].toInt();
+    }
+
+    QTemporaryDir dizin;
+    const QString db = dizin.path() + "/bench.db";
+    auto yonet = [&standin](const QStringList &komut) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(standin, komut);
+        return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit
+            && p.exitCode() == 0;
+    };
+    if (!yonet({"create-db", "--db", db})
+        || !yonet({"grow-orders", "1", QString::number(satirSayisi), "--db", db})) {
+        std::fprintf(stderr, "cannot prepare the stand-in database with %s\n",
+                     qPrintable(standin));
+        return 1;
+    }
+    const quint16 port = bosPort();
+    const quint16 webPort = bosPort();
+    QProcess sunucu;
+    sunucu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sunucu.setStandardOutputFile(QProcess::nullDevice());
+    sunucu.start(standin, {"--port", QString::number(port), "--web-port",
+                           QString::number(webPort), "--db", db, "--quiet"});
+    if (!sunucu.waitForStarted(10000)) {
+        std::fprintf(stderr, "cannot start the stand-in server %s\n", qPrintable(standin));
+        return 1;
+    }
+    QElapsedTimer hazirlik;
+    hazirlik.start();
+    while (!portAcik(port)) {
+        if (sunucu.state() != QProcess::Running || hazirlik.elapsed() > 120000) {
+            std::fprintf(stderr, "the stand-in server did not come up\n");
+            return 1;
+        }
+        QThread::msleep(100);
+    }
+
+    setBaglanWait([](int ms) { QThread::msleep(ulong(ms)); });
+    setMesajKutusuResponder([](const MesajKutusuIstek &istek) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(istek.metin));
+        return int(SonucTamam);
+    });
+    setGeneralErrorReport([](const QString &t) { std::fprintf(stderr, "error: %s\n",
+                                                              qPrintable(t)); });
+    test::FakeAnaPencere ana(port);
+    ana.sbilgi().setCARINO(1);
+    ana.bagc().setReadTimeout(120000);
+
+    // The parts of the load on their own: the call, then the copy.
+    QVector<double> cagrilar;
+    QVector<double> kopyalar;
+    qint64 boyut = 0;
+    for (int k = 0; k < 3; ++k) {
+        std::unique_ptr<ServerConnection> klon = ana.bagc().clone();
+        klon->open();
+        TServerMethods1Client proxy(*klon);
+        QElapsedTimer saat;
+        saat.start();
+        const TableReader *tablo = proxy.TumSiparislerVer(1, 0);
+        cagrilar.append(double(saat.elapsed()));
+        saat.restart();
+        DataSet veri;
+        copyReader(*tablo, veri);
+        kopyalar.append(double(saat.elapsed()));
+        boyut = veri.recordCount();
+    }
+    std::printf("%lld ordered lines of customer 1\n", static_cast<long long>(boyut));
+    std::printf("parts (median of 3): call with transfer and reading %.0f ms, copy into the "
+                "dataset %.0f ms\n", medyan(cagrilar), medyan(kopyalar));
+
+    QVector<Olcum> olcumler;
+    for (int k = 0; k <= kosu; ++k) {   // run 0 warms up
+        QElapsedTimer saat;
+        BoyamaGozcusu gozcu;
+        qint64 sonTik = 0;
+        qint64 enUzun = 0;
+        bool goruldu = false;
+        int satir = 0;
+        QTimer prob;
+        prob.setInterval(5);
+        QObject::connect(&prob, &QTimer::timeout, [&] {
+            const qint64 simdi = saat.elapsed();
+            if (!goruldu)
+                enUzun = std::max(enUzun, simdi - sonTik);
+            sonTik = simdi;
+        });
+        setModalGosterici([&](QDialog &pencere) {
+            auto *t = qobject_cast<Ttumsiparisler *>(&pencere);
+            satir = t ? t->cxGrid1()->model()->rowCount() : 0;
+            gozcu.saat = &saat;
+            if (t)
+                t->cxGrid1()->view()->viewport()->installEventFilter(&gozcu);
+            pencere.show();
+            while (gozcu.boyandi < 0 && saat.elapsed() < 120000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            const qint64 simdi = saat.elapsed();
+            enUzun = std::max(enUzun, std::min<qint64>(simdi, gozcu.boyandi) - sonTik);
+            goruldu = true;
+            pencere.hide();
+            return int(QDialog::Accepted);
+        });
+        saat.start();
+        prob.start();
+        QTimer::singleShot(0, [&ana] { TumSiparislerAc(ana, 0); });
+        while (!goruldu && saat.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        prob.stop();
+        if (!goruldu || gozcu.boyandi < 0) {
+            std::fprintf(stderr, "the order history did not show\n");
+            return 1;
+        }
+        Olcum o;
+        o.gorundu = double(gozcu.boyandi);
+        o.duraklama = double(enUzun);
+        o.satir = satir;
+        if (k == 0) {
+            std::printf("warm-up: %d rows in %.0f ms\n", o.satir, o.gorundu);
+            continue;
+        }
+        olcumler.append(o);
+        std::printf("run %d: %d rows, request -> rows shown %.0f ms, longest UI stall %.0f ms\n",
+                    k, o.satir, o.gorundu, o.duraklama);
+    }
+    setModalGosterici({});
+
+    QVector<double> gorundu;
+    QVector<double> duraklama;
+    for (const Olcum &o : olcumler) {
+        gorundu << o.gorundu;
+        duraklama << o.duraklama;
+    }
+    std::printf("\nmedian of %d runs: request -> rows shown %.0f ms (max %.0f; target 1500)\n",
+                int(olcumler.size()), medyan(gorundu),
+                *std::max_element(gorundu.begin(), gorundu.end()));
+    std::printf("longest UI stall: median %.0f ms (the window loads on the UI thread before it "
+                "is shown)\n", medyan(duraklama));
+
+    sunucu.terminate();
+    sunucu.waitForFinished(5000);
+    return 0;
+}
