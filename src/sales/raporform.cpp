@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -166,6 +167,9 @@ void Traporform::yukle(bool siparisler)
 void raporlariGoster(QWidget *sahip, const ServerConnection &bagc, const TSonucBilgisi &sbilgi)
 {
     Traporform pencere(bagc.clone(), sbilgi, sahip);
+    // The whole work area also where no window manager maximises (a bare X display).
+    if (const QScreen *ekran = sahip ? sahip->screen() : pencere.screen())
+        pencere.setGeometry(ekran->availableGeometry());
     pencere.setWindowState(pencere.windowState() | Qt::WindowMaximized);
     pencere.exec();
 }

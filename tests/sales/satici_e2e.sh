@@ -119,3 +119,27 @@ import -window root "$artifacts/e2e-satici-sepet.png"
 after=$(sqlite3 "$db" "SELECT count(*) FROM sepet WHERE carino = $carino AND veren = 'SATICI'")
 [ "$after" = 1 ] || fail "the basket line is not the chosen customer's (lines: $after)"
 echo "SATICI chose $cari; the basket line belongs to customer $carino"
+
+# "Başka Cari Seç": another customer of the salesperson; the header, basket and
+# stock list follow it.
+click_in "$ana" 512 165
+wait_for_window "^Cari Se" || fail "no customer selection from the main window"
+secim=$(xdotool search --onlyvisible --name "^Cari Se" | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$secim")"
+click_in "$secim" 200 75
+xdotool type --delay 30 "120.01.1004"
+xdotool key Return
+sleep 1
+click_in "$secim" 60 $((HEIGHT - 25))
+sleep 2
+import -window root "$artifacts/e2e-satici-baska-cari.png"
+
+# "Raporlar" from the menu, the day's received orders.
+click_in "$ana" 1585 50
+sleep 0.5
+xdotool key Up Return
+wait_for_window "^Raporlar" || fail "no report window"
+rapor=$(xdotool search --onlyvisible --name "^Raporlar" | head -n1)
+click_in "$rapor" 440 18
+sleep 2
+import -window root "$artifacts/e2e-satici-raporlar.png"
