@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -81,6 +83,7 @@ private slots:
     void surecKodSifirlaBiter_data();
     void surecKodSifirlaBiter();
     void sabitBasliklarVeBoyBilinmeden();
+    void ilerlemeVeriGeldikce();
 
 private:
     StandinProcess m_standin;
@@ -261,6 +264,58 @@ void TestGuncelleme::sabitBasliklarVeBoyBilinmeden()
     QVERIFY2(metin.contains(QRegularExpression(QStringLiteral("\r\nAccept-Encoding: [^\r]*gzip, "
                                                               "deflate\r\n"))),
              qPrintable(metin));
+}
+
+void TestGuncelleme::ilerlemeVeriGeldikce()
+{
+    // A server of our own that sends half of a 4 MB installer, then waits.
+    const QByteArray govde = "#!/bin/sh\nexit 0\n" + QByteArray(4 * 1024 * 1024 - 17, '#');
+    QTcpServer sunucu;
+    QVERIFY(sunucu.listen(QHostAddress::LocalHost, 0));
+    QPointer<QTcpSocket> soket;
+    connect(&sunucu, &QTcpServer::newConnection, this, [&sunucu, &soket, &govde] {
+        soket = sunucu.nextPendingConnection();
+        connect(soket, &QTcpSocket::readyRead, soket, [&soket, &govde] {
+            if (!soket->readAll().contains("\r\n\r\n"))
+                return;
+            soket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                         "Content-Length: " + QByteArray::number(govde.size()) + "\r\n\r\n");
+        });
+    });
+    // The first half in pieces, as a slow line delivers it, then a byte now and
+    // then (the network layer reports progress at most every few milliseconds).
+    QTimer parcalar;
+    int gonderilen = 0;
+    connect(&parcalar, &QTimer::timeout, this, [&] {
+        if (!soket)
+            return;
+        const int parca = gonderilen < govde.size() / 2 ? 256 * 1024 : 1;
+        soket->write(govde.mid(gonderilen, parca));
+        gonderilen += parca;
+    });
+    parcalar.start(80);
+    Tdosyaindir pencere(nullptr, 7,
+                        QUrl(QStringLiteral("http://127.0.0.1:%1/exe/OrvanSetup.exe")
+                                 .arg(sunucu.serverPort())));
+    QSignalSpy bitti(&pencere, &Tdosyaindir::indirmeBitti);
+    pencere.show();
+    pencere.FormActivate();
+    const QString yarisi = QStringLiteral("Bilgi: %50,00  İndirilen: 2,00/4,00 Mb");
+    QTRY_COMPARE_WITH_TIMEOUT(pencere.bilgi->text(), yarisi, 10000);
+    QCOMPARE(pencere.ProgressBar1->maximum(), govde.size());
+    QVERIFY(pencere.ProgressBar1->value() >= govde.size() / 2);
+    QDir().mkpath(QStringLiteral(ORVAN_ARTIFACTS));
+    pencere.grab().save(QStringLiteral(ORVAN_ARTIFACTS "/dosya-indir-suruyor.png"));
+    QVERIFY(bitti.isEmpty());
+
+    parcalar.stop();
+    soket->write(govde.mid(gonderilen));
+    soket->disconnectFromHost();
+    QVERIFY(bitti.wait(20000));
+    QCOMPARE(bitti.at(0).at(0).toBool(), true);
+    QFile kurulum(kurulumDosyasiYolu());
+    QVERIFY(kurulum.open(QIODevice::ReadOnly));
+    QCOMPARE(kurulum.readAll(), govde);
 }
 
 int main(int argc, char **argv)
