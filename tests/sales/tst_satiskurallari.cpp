@@ -37,7 +37,8 @@ void TstSatisKurallari::aramaMetni_data()
     QTest::newRow("bos") << "" << "";
     QTest::newRow("yalniz bosluk") << "   " << "";
     QTest::newRow("noktasiz i") << QString::fromUtf8("KIRIKKALE ıı") << "KIRIKKALE ii";
-    QTest::newRow("i once, sonra kirp") << QString::fromUtf8("  ıŞIK  ") << QString::fromUtf8("iŞIK");
+    QTest::newRow("i once, sonra kirp") << QString::fromUtf8("  ıŞIK  ")
+                                        << QString::fromUtf8("iŞIK");
     QTest::newRow("noktali I kalir") << QString::fromUtf8("İZMİR") << QString::fromUtf8("İZMİR");
     QTest::newRow("buyuk I kalir") << "IRMAK" << "IRMAK";
     QTest::newRow("ic bosluk kalir") << " A  B " << "A  B";
@@ -187,7 +188,8 @@ void TstSatisKurallari::topluAlacakSaticisi()
 
 void TstSatisKurallari::dosyaAdiToplamdir()
 {
-    QCOMPARE(raporDosyaYolu("/ev/Belgeler", 6, 1234), QStringLiteral("/ev/Belgeler/rapor1240.pdf"));
+    QCOMPARE(raporDosyaYolu("/ev/Belgeler", 6, 1234),
+             QStringLiteral("/ev/Belgeler/rapor1240.pdf"));
     QCOMPARE(raporDosyaYolu("/ev/Belgeler", 6, 0), QStringLiteral("/ev/Belgeler/rapor6.pdf"));
     // Two reports whose numbers and customers add up alike share one file.
     QCOMPARE(raporDosyaYolu("/b", 7, 5), raporDosyaYolu("/b", 6, 6));
