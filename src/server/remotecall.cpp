@@ -18,7 +18,7 @@ ResultList callRemote(ServerConnection &connection, const char *className, const
                       const QByteArray &arguments)
 {
     const QByteArray body = "{\"_parameters\":[" + arguments + "]}";
-    const HttpResponse response
+    HttpResponse response
         = connection.post(remoteMethodPath(connection, className, method), body);
     const QString where = QLatin1String(className) + QLatin1Char('.') + QLatin1String(method);
 

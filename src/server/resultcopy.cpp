@@ -5,13 +5,24 @@
 #include "servererror.h"
 
 #include <QBuffer>
+#include <QJsonDocument>
 
 namespace orvan {
+
+TableReader::TableReader(const QJsonObject &table)
+    : m_json(QJsonDocument(table).toJson(QJsonDocument::Compact))
+{
+}
+
+QJsonObject TableReader::json() const
+{
+    return QJsonDocument::fromJson(m_json).object();
+}
 
 void copyReader(const TableReader &reader, DataSet &target)
 {
     QString error;
-    if (!decodeJsonTable(reader.json(), target, &error)) {
+    if (!decodeJsonTable(reader.text(), target, &error)) {
         throw ServerError(ServerError::Protocol,
                           QStringLiteral("Sunucudan gelen tablo okunamadı: ") + error);
     }

@@ -12,18 +12,21 @@
 
 namespace orvan {
 
-// A table result as the proxy holds it: the JSON table of the answer, read
-// once into a dataset with copyReader.
+// A table result as the proxy holds it: the JSON text of the table as the
+// answer carried it (not parsed yet), read once into a dataset with copyReader.
 class TableReader
 {
 public:
-    explicit TableReader(QJsonObject table)
-        : m_table(std::move(table))
+    explicit TableReader(QByteArray json)
+        : m_json(std::move(json))
     { }
-    const QJsonObject &json() const { return m_table; }
+    explicit TableReader(const QJsonObject &table);
+    const QByteArray &text() const { return m_json; }
+    // The table as a JSON object (parsed on each call; copyReader does not need it).
+    QJsonObject json() const;
 
 private:
-    QJsonObject m_table;
+    QByteArray m_json;
 };
 
 // Rebuilds target from the reader: its columns become the table's columns (names,

@@ -1,6 +1,7 @@
 #include "resultlist.h"
 
 #include "servererror.h"
+#include "server/dataset/jsonscan.h"
 
 #include <cstring>
 
@@ -40,20 +41,11 @@ public:
     // At an opening quote: moves past the closing one.
     bool skipString()
     {
-        ++p;
-        while (p < m_end) {
-            const char c = *p++;
-            if (c == '"')
-                return true;
-            if (c == '\\') {
-                if (p >= m_end)
-                    return false;
-                ++p;
-            } else if (static_cast<unsigned char>(c) < 0x20) {
-                return false;
-            }
-        }
-        return false;
+        const char *close = jsonscan::findStringEnd(p + 1, m_end);
+        if (!close)
+            return false;
+        p = close + 1;
+        return true;
     }
 
     // Moves past one value. Nested objects and arrays are only balanced here;
@@ -67,22 +59,22 @@ public:
             return skipString();
         if (*p == '{' || *p == '[') {
             int depth = 0;
-            while (p < m_end) {
-                const char c = *p;
-                if (c == '"') {
+            for (;;) {
+                p = jsonscan::findStructural(p, m_end);
+                if (p == m_end)
+                    return false;
+                if (*p == '"') {
                     if (!skipString())
                         return false;
                     continue;
                 }
-                ++p;
+                const char c = *p++;
                 if (c == '{' || c == '[') {
                     ++depth;
-                } else if (c == '}' || c == ']') {
-                    if (--depth == 0)
-                        return true;
+                } else if (--depth == 0) {
+                    return true;
                 }
             }
-            return false;
         }
         const char *start = p;
         while (p < m_end && !std::strchr(",]} \t\r\n", *p))
@@ -99,45 +91,6 @@ private:
 [[noreturn]] void notJson()
 {
     throw ServerError(ServerError::Protocol, QStringLiteral("Sunucu cevabı geçerli JSON değil."));
-}
-
-void appendUtf8(QByteArray &out, uint code)
-{
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xc0 | (code >> 6));
-        out += char(0x80 | (code & 0x3f));
-    } else if (code < 0x10000) {
-        out += char(0xe0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3f));
-        out += char(0x80 | (code & 0x3f));
-    } else {
-        out += char(0xf0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3f));
-        out += char(0x80 | ((code >> 6) & 0x3f));
-        out += char(0x80 | (code & 0x3f));
-    }
-}
-
-bool hex4(const char *p, const char *end, uint &value)
-{
-    if (end - p < 4)
-        return false;
-    value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const char c = p[i];
-        value <<= 4;
-        if (c >= '0' && c <= '9')
-            value |= uint(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            value |= uint(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            value |= uint(c - 'A' + 10);
-        else
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -203,77 +156,51 @@ bool decodeJsonString(QByteArrayView text, QByteArray &utf8)
     const char *p = text.data() + 1;
     const char *end = text.data() + text.size() - 1;
     // The decoded text is never longer than the escaped one: write straight
-    // into a buffer of that size and cut it to length at the end.
-    utf8.resize(end - p);
-    char *out = utf8.data();
-    const auto appendRun = [&](const char *run, qsizetype length) {
-        std::memcpy(out, run, size_t(length));
-        out += length;
-    };
-    while (p < end) {
-        const char *run = p;
-        while (p < end && *p != '\\' && *p != '"' && static_cast<unsigned char>(*p) >= 0x20)
-            ++p;
-        appendRun(run, p - run);
-        if (p == end)
-            break;
-        if (*p != '\\' || ++p == end)
-            return false; // a raw quote or control character, or a lone backslash
-        const char c = *p++;
-        switch (c) {
-        case '"':
-            *out++ = '"';
-            break;
-        case '\\':
-            *out++ = '\\';
-            break;
-        case '/':
-            *out++ = '/';
-            break;
-        case 'b':
-            *out++ = '\b';
-            break;
-        case 'f':
-            *out++ = '\f';
-            break;
-        case 'n':
-            *out++ = '\n';
-            break;
-        case 'r':
-            *out++ = '\r';
-            break;
-        case 't':
-            *out++ = '\t';
-            break;
-        case 'u': {
-            uint code = 0;
-            if (!hex4(p, end, code))
-                return false;
-            p += 4;
-            if (code >= 0xd800 && code < 0xdc00) {
-                uint low = 0;
-                if (end - p >= 6 && p[0] == '\\' && p[1] == 'u' && hex4(p + 2, end, low)
-                    && low >= 0xdc00 && low < 0xe000) {
-                    code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
-                    p += 6;
-                } else {
-                    code = 0xfffd; // a lone surrogate
-                }
-            } else if (code >= 0xdc00 && code < 0xe000) {
-                code = 0xfffd;
-            }
-            // \\uXXXX (6 bytes, or 12 for a pair) never takes more than 4 in UTF-8
-            QByteArray encoded;
-            appendUtf8(encoded, code);
-            appendRun(encoded.constData(), encoded.size());
-            break;
-        }
-        default:
-            return false;
-        }
+    // into a buffer of that size (and the decoder's slack) and cut it to length.
+    utf8.resize(end - p + 16);
+    const char *out = jsonscan::unescape(p, end, utf8.data(), false);
+    if (!out) {
+        utf8.clear();
+        return false;
     }
     utf8.truncate(out - utf8.constData());
     return true;
+}
+
+bool takeJsonString(ResultList &list, qsizetype index, QByteArray &utf8)
+{
+    utf8.clear();
+    const QByteArrayView text = list.items.value(index);
+    QByteArray body = std::move(list.body);
+    list = ResultList();
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
+        return false;
+    const qsizetype offset = text.data() - body.constData();
+    // Decoded over the answer's own bytes, from the body's start: the output
+    // never overtakes the input. (A shared body is copied once by data().)
+    char *base = body.data();
+    const char *p = base + offset + 1;
+    const char *end = base + offset + text.size() - 1;
+    const char *out = jsonscan::unescape(p, end, base, true);
+    if (!out)
+        return false;
+    body.truncate(out - base);
+    utf8 = std::move(body);
+    return true;
+}
+
+QByteArray takeJsonText(ResultList &list, qsizetype index)
+{
+    const QByteArrayView text = list.items.value(index);
+    QByteArray body = std::move(list.body);
+    list = ResultList();
+    if (text.isEmpty())
+        return QByteArray();
+    const qsizetype offset = text.data() - body.constData();
+    // Cutting the front of an unshared array only moves its start.
+    body.truncate(offset + text.size());
+    body.remove(0, offset);
+    return body;
 }
 
 bool decodeByteArray(QByteArrayView text, QByteArray &bytes)

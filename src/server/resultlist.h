@@ -33,6 +33,15 @@ ResultList splitResultList(QByteArray body);
 // text is not exactly one valid JSON string.
 bool decodeJsonString(QByteArrayView text, QByteArray &utf8);
 
+// The same for the value at index, decoded in place in the list's own body and
+// handed over as utf8 without a copy (a data packet of tens of megabytes). The
+// list is left empty whatever the outcome.
+bool takeJsonString(ResultList &list, qsizetype index, QByteArray &utf8);
+
+// The JSON text of the value at index, handed over without a copy: the list's
+// body cut to that value. The list is left empty.
+QByteArray takeJsonText(ResultList &list, qsizetype index);
+
 // Decodes a JSON array of integers 0..255 into bytes; false for anything else.
 bool decodeByteArray(QByteArrayView text, QByteArray &bytes);
 

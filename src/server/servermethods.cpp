@@ -120,20 +120,23 @@ QString TServerMethods1Client::resultText(const ResultList &result, int index) c
     return QString::fromUtf8(utf8);
 }
 
-QByteArray TServerMethods1Client::resultDataPacket(const ResultList &result, int index) const
+QByteArray TServerMethods1Client::resultDataPacket(ResultList &&result, int index) const
 {
+    // The packet is decoded in place, in the answer's buffer, and handed over.
     QByteArray utf8;
-    if (!decodeJsonString(result.at(index), utf8))
+    if (!takeJsonString(result, index, utf8))
         wrongShape(index, "veri paketi");
     return utf8;
 }
 
-const TableReader *TServerMethods1Client::resultTable(const ResultList &result, int index)
+const TableReader *TServerMethods1Client::resultTable(ResultList &&result, int index)
 {
-    const QJsonValue value = resultValue(result, index);
-    if (!value.isObject() || !value.toObject().value(QLatin1String("table")).isArray())
+    // The table's text is kept as the answer carried it and read once, by
+    // copyReader, straight into the caller's dataset.
+    QByteArray text = takeJsonText(result, index);
+    if (!text.startsWith('{'))
         wrongShape(index, "tablo");
-    return keep(std::make_unique<TableReader>(value.toObject()));
+    return keep(std::make_unique<TableReader>(std::move(text)));
 }
 
 const QByteArray *TServerMethods1Client::resultStream(const ResultList &result, int index)

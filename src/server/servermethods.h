@@ -150,8 +150,8 @@ private:
     qint64 resultInt64(const ResultList &result, int index) const;
     bool resultBool(const ResultList &result, int index) const;
     QString resultText(const ResultList &result, int index) const;
-    QByteArray resultDataPacket(const ResultList &result, int index) const;
-    const TableReader *resultTable(const ResultList &result, int index);
+    QByteArray resultDataPacket(ResultList &&result, int index) const;
+    const TableReader *resultTable(ResultList &&result, int index);
     const QByteArray *resultStream(const ResultList &result, int index);
     template <class T> T *resultObject(const ResultList &result, int index)
     {

@@ -1,8 +1,13 @@
 #include "server/dataset/tabledecoder.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
+
+#include <cmath>
+#include <limits>
 
 using namespace orvan;
 
@@ -45,6 +50,10 @@ private slots:
     void emptyTableKeepsColumns();
     void secondLoadReplacesColumns();
     void columnsFollowDescriptorOrder();
+    void textsAsJsonReadsThem();
+    void numbersAsJsonReadsThem_data();
+    void numbersAsJsonReadsThem();
+    void blanksBetweenTokens();
     void malformed_data();
     void malformed();
 };
@@ -95,6 +104,80 @@ void TestTableDecoder::everyDataType()
     QCOMPARE(set.value(0, 13), QVariant(QByteArray("\x00\xff\x10", 3)));
     QVERIFY(!set.isNull(1, 13));                    // [] is an empty value, not null
     QCOMPARE(set.asBytes(1, 13), QByteArray());
+
+    // The same table handed over as a JSON object reads the same.
+    DataSet fromObject;
+    QVERIFY(decodeJsonTable(QJsonDocument::fromJson(fixture("all_types_table.json")).object(),
+                            fromObject));
+    for (int c = 0; c < set.fieldCount(); ++c)
+        QCOMPARE(fromObject.value(0, c), set.value(0, c));
+}
+
+// Text cells of every shape (lengths around the decoder's 16-byte blocks,
+// letters of two, three and four bytes on block edges, escapes) come out as a
+// general JSON reader reads them.
+void TestTableDecoder::textsAsJsonReadsThem()
+{
+    QList<QByteArray> texts = {"", "A", "0123456789ABCDEF", "0123456789ABCDEF0",
+                               "\\\"ÖZ\\\" KARDEŞLER OTO \\\\ YEDEK\\/PARÇA\\r\\n\\t",
+                               "\\u00d6\\u0130\\ud83d\\ude97 \\u0041"};
+    for (int at = 0; at < 20; ++at) {
+        texts.append(QByteArray(at, 'x') + "Ş" + QByteArray(20, 'y'));
+        texts.append(QByteArray(at, 'x') + "\xf0\x9f\x9a\x97" + QByteArray(at, 'z') + "€");
+        texts.append(QByteArray(at, 'x') + "\\\"" + QByteArray(18 - at % 18, 'y'));
+    }
+    QByteArray json = "{\"table\":[" + descriptor("ADI", 26) + "],\"ADI\":[";
+    for (int i = 0; i < texts.size(); ++i)
+        json += (i ? ",\"" : "\"") + texts.at(i) + '"';
+    json += "]}";
+    DataSet set;
+    QString error;
+    QVERIFY2(decodeJsonTable(json, set, &error), qPrintable(error));
+    const QJsonArray expected = QJsonDocument::fromJson(json).object().value("ADI").toArray();
+    QCOMPARE(set.recordCount(), expected.size());
+    for (int r = 0; r < set.recordCount(); ++r)
+        QCOMPARE(set.asString(r, 0), expected.at(r).toString());
+}
+
+void TestTableDecoder::numbersAsJsonReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("number");
+    for (const char *n : {"0", "-0", "7", "1234.5", "0.1", "0.30000000000000004", "-1e300",
+                          "1E+2", "2.5e-3", "123456789012345678901234", "9007199254740993",
+                          "1.7976931348623157e308", "2.2250738585072014e-308", "5e-324",
+                          "0.000000000000000000000000000001", "3.141592653589793238462643"})
+        QTest::newRow(n) << QByteArray(n);
+}
+
+void TestTableDecoder::numbersAsJsonReadsThem()
+{
+    QFETCH(QByteArray, number);
+    const QByteArray json = "{\"table\":[" + descriptor("F", 7) + "],\"F\":[" + number + "]}";
+    DataSet set;
+    QString error;
+    QVERIFY2(decodeJsonTable(json, set, &error), qPrintable(error));
+    const double expected = QJsonDocument::fromJson(json).object().value("F").toArray()
+                                .at(0).toDouble();
+    QCOMPARE(set.asDouble(0, 0), expected);
+    QCOMPARE(std::signbit(set.asDouble(0, 0)), std::signbit(expected));
+}
+
+void TestTableDecoder::blanksBetweenTokens()
+{
+    // Integer columns also take integral numbers written with a fraction or an
+    // exponent, as a general JSON reader gives them.
+    const QByteArray json = " {\n\t\"table\" : [ [ \"N\" , 18 , 0 , 0 , 0 , 0 , 0 , 0 , true ,"
+                            " false , 0 , false , false ] ] ,\r\n \"N\" : [ 1 , null ,\t7.0 ,"
+                            " 1e3 , -9223372036854775808 ] } \n";
+    DataSet set;
+    QString error;
+    QVERIFY2(decodeJsonTable(json, set, &error), qPrintable(error));
+    QCOMPARE(set.recordCount(), 5);
+    QCOMPARE(set.asInt(0, 0), 1);
+    QVERIFY(set.isNull(1, 0));
+    QCOMPARE(set.asInt(2, 0), 7);
+    QCOMPARE(set.asInt(3, 0), 1000);
+    QCOMPARE(set.asInt(4, 0), std::numeric_limits<qint64>::min());
 }
 
 void TestTableDecoder::emptyTableKeepsColumns()
@@ -186,6 +269,30 @@ void TestTableDecoder::malformed_data()
                                      << "array of bytes";
     QTest::newRow("bad value in a late row")
             << table(i, "\"N\":[1,2,3,null,\"x\"]") << "row 5";
+    QTest::newRow("column twice") << table(i, "\"N\":[1],\"N\":[2]") << "appears twice";
+    QTest::newRow("table twice") << "{\"table\":[" + i + "],\"table\":[" + i + "],\"N\":[1]}"
+                                 << "appears twice";
+    QTest::newRow("table not an array") << QByteArray("{\"table\":5}") << "no \"table\"";
+    QTest::newRow("DataType with a fraction")
+            << table("[\"N\",6.5,0,0,0,0,0,0,true,false,0,false,false]", "\"N\":[1]")
+            << "DataType is not an integer";
+    QTest::newRow("negative Size")
+            << table("[\"N\",6,0,0,0,-1,0,0,true,false,0,false,false]", "\"N\":[1]")
+            << "Scale and Size";
+    QTest::newRow("invalid UTF-8") << table(s, "\"S\":[\"\xc3\x28\"]") << "not valid JSON";
+    QTest::newRow("raw control character") << table(s, "\"S\":[\"a\x01b\"]")
+                                           << "not valid JSON";
+    QTest::newRow("unknown escape") << table(s, "\"S\":[\"a\\xb\"]") << "not valid JSON";
+    QTest::newRow("unterminated text") << table(s, "\"S\":[\"abc]}") << "not valid JSON";
+    QTest::newRow("trailing comma") << table(i, "\"N\":[1,]") << "not valid JSON";
+    QTest::newRow("leading zero") << table(i, "\"N\":[01]") << "not valid JSON";
+    QTest::newRow("bad literal") << table(descriptor("B", 4), "\"B\":[tru]") << "not valid JSON";
+    QTest::newRow("garbage after the table") << table(i, "\"N\":[1]") + "x" << "not valid JSON";
+    QTest::newRow("cut in a late column") << "{\"table\":[" + i + "," + s + "],\"N\":[1],\"S\":[\"a\""
+                                          << "not valid JSON";
+    QTest::newRow("deep nesting before the table")
+            << "{\"X\":" + QByteArray(2000, '[') + QByteArray(2000, ']') + ",\"table\":[]}"
+            << "not valid JSON";
 }
 
 void TestTableDecoder::malformed()

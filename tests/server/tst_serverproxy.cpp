@@ -290,6 +290,12 @@ private slots:
         QTest::newRow("stream byte above 255")
             << "badbyte"
             << "BannerResimVer" << int(ServerError::Protocol) << "bayt";
+        QTest::newRow("table result not a table")
+            << "nottable"
+            << "KargoVer" << int(ServerError::Protocol) << "tablo değil";
+        QTest::newRow("malformed table")
+            << "badtable"
+            << "KargoVer" << int(ServerError::Protocol) << "row 2: expected an integer";
         QTest::newRow("no answer")
             << "timeout"
             << "KayanYaziGetir" << int(ServerError::Transport) << "cevap vermedi";
@@ -306,12 +312,15 @@ private slots:
         TServerMethods1Client proxy(s.connection);
         try {
             qint64 size = 0;
+            DataSet kargolar;
             if (method == QLatin1String("KayanYaziGetir"))
                 proxy.KayanYaziGetir();
             else if (method == QLatin1String("AcilisReklamAdet"))
                 proxy.AcilisReklamAdet();
             else if (method == QLatin1String("BuyukGetir"))
                 proxy.BuyukGetir(QString());
+            else if (method == QLatin1String("KargoVer"))
+                copyReader(*proxy.KargoVer(), kargolar);
             else
                 proxy.BannerResimVer(size);
             QFAIL("the fault was not reported");

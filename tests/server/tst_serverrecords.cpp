@@ -13,6 +13,7 @@
 #include "server/tussonuclari.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -65,6 +66,21 @@ template <class T> void checkRecord(const QString &fixture)
     // Copying a default instance back replaces every field again.
     target.Kopyala(T());
     QCOMPARE(target.toJson(), T().toJson());
+}
+
+// A long JSON string mixing plain runs of every length with every kind of
+// escape, so that escapes fall on every position of the decoder's blocks.
+QByteArray mixedEscapes(quint32 seed)
+{
+    static const char *const escapes[] = {"\\\"", "\\\\", "\\/", "\\n", "\\t",
+                                          "\\u00c7", "\\ud83d\\ude97", "\\\\\\\"", "\xc3\x96"};
+    QByteArray json = "\"";
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        json += QByteArray("abcdefghijklmnopqrstu").left(int(seed >> 16) % 22);
+        json += escapes[(seed >> 8) % 9];
+    }
+    return json + '"';
 }
 
 } // namespace
@@ -299,6 +315,12 @@ private slots:
         QTest::newRow("raw line break") << QByteArray("\"a\nb\"") << false << "";
         QTest::newRow("inner quote") << QByteArray("\"a\"b\"") << false << "";
         QTest::newRow("not a string") << QByteArray("12") << false << "";
+        for (quint32 seed : {1u, 2u, 3u}) {
+            const QByteArray json = mixedEscapes(seed);
+            QTest::addRow("mixed escapes %u", seed)
+                << json << true
+                << QJsonDocument::fromJson("[" + json + "]").array().at(0).toString();
+        }
     }
 
     void answerStrings()
@@ -310,6 +332,20 @@ private slots:
         QCOMPARE(decodeJsonString(json, utf8), valid);
         if (valid)
             QCOMPARE(QString::fromUtf8(utf8), text);
+
+        // The same decoded in place, in the answer's own buffer.
+        ResultList list;
+        try {
+            list = splitResultList("{\"result\":[7," + json + "]}");
+        } catch (const ServerError &) {
+            QVERIFY(!valid);
+            return;
+        }
+        QByteArray inPlace;
+        QCOMPARE(takeJsonString(list, 1, inPlace), valid);
+        QVERIFY(list.isEmpty());
+        if (valid)
+            QCOMPARE(inPlace, utf8);
     }
 
     void answerResultList()
@@ -321,6 +357,13 @@ private slots:
         QCOMPARE(list.at(1), QByteArrayView("{\"k\":[1,2]}"));
         QCOMPARE(list.at(2), QByteArrayView("null"));
         QCOMPARE(list.at(3), QByteArrayView("-1.5e3"));
+        // Brackets and escaped quotes inside the strings of a long nested value.
+        const QByteArray nested = "{\"a\":\"]}\\\"[\",\"b\":[[1,2],{\"c\":\"}}}}}}}}}}}}}}}}\"}]}";
+        ResultList tail = splitResultList("{\"result\":[" + nested + ",\"x\"]}");
+        QCOMPARE(tail.size(), 2);
+        QCOMPARE(tail.at(1), QByteArrayView("\"x\""));
+        QCOMPARE(takeJsonText(tail, 0), nested);
+        QVERIFY(tail.isEmpty());
         QVERIFY_THROWS_EXCEPTION(ServerError, splitResultList("{\"result\":[1,]}"));
         QVERIFY_THROWS_EXCEPTION(ServerError, splitResultList("{\"result\":[1]} x"));
         QVERIFY_THROWS_EXCEPTION(ServerError, splitResultList("{\"result\":\"a\"}"));

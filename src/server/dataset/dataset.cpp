@@ -1,5 +1,6 @@
 #include "dataset.h"
 
+#include "datasetstorage.h"
 #include "numberformat.h"
 
 #include <algorithm>
@@ -34,32 +35,9 @@ bool isIntegerType(FieldType type)
 
 namespace {
 
-// Every field type is kept in one of four typed vectors.
-enum class Storage { Integer, Real, Text, Blob };
-
-Storage storageOf(FieldType type)
-{
-    switch (type) {
-    case FieldType::String:
-        return Storage::Text;
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Bcd:
-        return Storage::Real;
-    case FieldType::Bytes:
-        return Storage::Blob;
-    default:
-        return Storage::Integer;   // integers, Booleans, dates, times, date-times
-    }
-}
-
-constexpr qint64 msecsPerDay = 86400000;
-
-// Date-times are kept as wall-clock milliseconds counted from Julian day 0: the
-// server's values carry no time zone, and this keeps them exact and cheap.
 qint64 packDateTime(const QDate &date, const QTime &time)
 {
-    return date.toJulianDay() * msecsPerDay + (time.isValid() ? time.msecsSinceStartOfDay() : 0);
+    return packedDateTime(date.toJulianDay(), time.isValid() ? time.msecsSinceStartOfDay() : 0);
 }
 
 QDateTime unpackDateTime(qint64 packed)
@@ -146,116 +124,6 @@ const FieldDef &emptyField()
 
 } // namespace
 
-// A growable UTF-16 buffer on malloc/realloc: growing a large buffer remaps its
-// pages instead of copying them, and new room is not cleared first.
-class TextBuffer
-{
-public:
-    TextBuffer() = default;
-    TextBuffer(const TextBuffer &other) { *this = other; }
-    TextBuffer &operator=(const TextBuffer &other)
-    {
-        if (this != &other) {
-            clear();
-            grow(other.m_size);
-            if (other.m_size)
-                std::memcpy(m_data, other.m_data, other.m_size * sizeof(char16_t));
-        }
-        return *this;
-    }
-    TextBuffer(TextBuffer &&other) noexcept { swap(other); }
-    TextBuffer &operator=(TextBuffer &&other) noexcept
-    {
-        swap(other);
-        return *this;
-    }
-    ~TextBuffer() { std::free(m_data); }
-    void swap(TextBuffer &other) noexcept
-    {
-        std::swap(m_data, other.m_data);
-        std::swap(m_size, other.m_size);
-    }
-
-    char16_t *data() const { return m_data; }
-    size_t capacity() const { return m_size; }
-    void clear()
-    {
-        std::free(m_data);
-        m_data = nullptr;
-        m_size = 0;
-    }
-    // At least `units` characters of room in all.
-    void grow(size_t units)
-    {
-        if (units <= m_size)
-            return;
-        auto *bigger = static_cast<char16_t *>(std::realloc(m_data, units * sizeof(char16_t)));
-        if (!bigger)
-            throw std::bad_alloc();
-        m_data = bigger;
-        m_size = units;
-    }
-
-private:
-    char16_t *m_data = nullptr;
-    size_t m_size = 0;
-};
-
-struct DataSet::Data
-{
-    struct Column
-    {
-        FieldType type = FieldType::String;
-        Storage storage = Storage::Text;
-        std::vector<qint64> ints;
-        std::vector<double> reals;
-        std::vector<QByteArray> blobs;
-        std::vector<quint64> nulls;       // one bit per row, set = null
-
-        // Texts of a column share one UTF-16 buffer; a cell is a range in it. This
-        // spares a heap block per cell, which dominates the load of large answers.
-        TextBuffer chars;
-        size_t charsUsed = 0;
-        size_t charsGarbage = 0;          // characters no cell refers to any more
-        std::vector<quint32> textStart;
-        std::vector<quint32> textLength;
-
-        QStringView text(int row) const
-        {
-            return QStringView(chars.data() + textStart[size_t(row)],
-                               qsizetype(textLength[size_t(row)]));
-        }
-        char16_t *reserveText(int row, size_t maxUnits);
-        void commitText(int row, char16_t *start, size_t units);
-        void setText(int row, QStringView value);
-        void setTextUtf8(int row, const char *utf8, size_t size);
-        void compactTexts();
-
-        bool isNull(int row) const { return (nulls[size_t(row) >> 6] >> (row & 63)) & 1u; }
-        void markNull(int row) { nulls[size_t(row) >> 6] |= quint64(1) << (row & 63); }
-        void markSet(int row) { nulls[size_t(row) >> 6] &= ~(quint64(1) << (row & 63)); }
-    };
-
-    QVector<FieldDef> fields;
-    std::vector<Column> columns;
-    int rows = 0;
-    bool active = false;
-    int cursor = -1;
-    bool atEof = true;
-
-    bool valid(int row, int column) const
-    {
-        return row >= 0 && row < rows && column >= 0 && column < int(columns.size());
-    }
-
-    // The column when (row, column) is a cell and the column is kept in `storage`.
-    Column *cell(int row, int column, Storage storage)
-    {
-        if (!valid(row, column) || columns[size_t(column)].storage != storage)
-            return nullptr;
-        return &columns[size_t(column)];
-    }
-};
 
 // Room for up to maxUnits more characters at the end of the buffer; the cell's old
 // text becomes garbage, collected when it outweighs the live text.

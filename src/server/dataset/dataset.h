@@ -137,6 +137,7 @@ public:
     void assignFrom(DataSet &&other);
 
 private:
+    friend class DataSetBuilder;      // the decoders' column-wise fill
     struct Data;
     std::unique_ptr<Data> d;
 };

@@ -1,25 +1,29 @@
 #include "tabledecoder.h"
 
+#include "datasetstorage.h"
+#include "jsonscan.h"
 #include "valueparse.h"
 
-#include <QJsonArray>
+#include <QHash>
 #include <QJsonDocument>
-#include <QJsonValue>
 #include <QSet>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace orvan {
 
 namespace {
 
+using Column = DataSetBuilder::Column;
+
 struct ColumnSpec
 {
     FieldDef def;
     qint64 min = 0;          // range of an integer column
     qint64 max = 0;
-    bool dateTimeForms = false;
 };
 
 bool fieldFromDataType(int dataType, ColumnSpec &info)
@@ -75,140 +79,963 @@ bool fieldFromDataType(int dataType, ColumnSpec &info)
     }
 }
 
-// A JSON number that is an integer: QJsonValue keeps integer literals as
-// integers; a value with a fraction or out of 64-bit range is refused.
-bool jsonInteger(const QJsonValue &v, qint64 &out, QString &why)
+inline bool isDigit(char c)
 {
-    if (!v.isDouble()) {
-        why = QStringLiteral("expected an integer");
+    return unsigned(c) - '0' <= 9;
+}
+
+inline bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A number as written: its text, whether it is an integer literal (no
+// fraction, no exponent) and its value as a double (infinite when too large).
+struct Number
+{
+    const char *begin = nullptr;
+    const char *end = nullptr;
+    bool integral = true;
+    double value = 0;
+};
+
+// Integers in the forms a JSON reader takes them: an integer literal, or any
+// number with an integral value (7.0, 1e3) that fits in 64 bits.
+bool integerOf(const Number &n, qint64 &out, const char *&why)
+{
+    if (n.integral) {
+        if (!valueparse::parseInteger(n.begin, n.end, std::numeric_limits<qint64>::min(),
+                                      std::numeric_limits<qint64>::max(), out)) {
+            why = "integer out of range";
+            return false;
+        }
+        return true;
+    }
+    const double d = n.value;
+    if (std::isfinite(d) && d != std::floor(d)) {
+        why = "integer with a fraction";
         return false;
     }
-    const qint64 sentinel = std::numeric_limits<qint64>::min();
-    const qint64 i = v.toInteger(sentinel);
-    if (i == sentinel && v.toDouble() != double(sentinel)) {
-        const double d = v.toDouble();
-        why = d != std::floor(d) ? QStringLiteral("integer with a fraction")
-                                 : QStringLiteral("integer out of range");
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) {
+        why = "integer out of range";
         return false;
     }
-    out = i;
+    out = qint64(d);
     return true;
 }
 
-bool isoDateTime(const QString &text, FieldType type, DataSet &set, int row, int column)
+// One pass over the text of a JSON table: the descriptors, then each column's
+// array straight into the dataset's storage of that column.
+class JsonTableParser
 {
-    const QByteArray bytes = text.toLatin1();
-    const char *p = bytes.constData();
-    const char *end = p + bytes.size();
-    if (type == FieldType::Time) {
-        int msecs = 0;
-        if (!valueparse::readTime(p, end, msecs) || p != end)
-            return false;
-        set.setTime(row, column, QTime::fromMSecsSinceStartOfDay(msecs));
-        return true;
-    }
-    qint64 julianDay = 0;
-    if (!valueparse::readDate(p, end, true, julianDay))
+public:
+    JsonTableParser(const char *begin, qsizetype size)
+        : m_begin(begin)
+        , m_p(begin)
+        , m_end(begin + size)
+    { }
+
+    bool parse(DataSet &result);
+    const QString &error() const { return m_error; }
+
+private:
+    static constexpr int maxDepth = 512;
+
+    // --- errors ----------------------------------------------------------
+    bool syntaxError(const char *what)
+    {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("not valid JSON (%1 at offset %2)")
+                          .arg(QLatin1String(what))
+                          .arg(m_p - m_begin);
         return false;
-    if (type == FieldType::Date) {
-        if (p != end)
+    }
+    bool tableError(const QString &text)
+    {
+        if (m_error.isEmpty())
+            m_error = text;
+        return false;
+    }
+    // A value of the wrong form in a column; an invalid one is a syntax error.
+    bool cellError(int column, size_t row, const char *why)
+    {
+        const char *at = m_p;
+        if (!skipValue(0))
             return false;
-        set.setDate(row, column, QDate::fromJulianDay(julianDay));
+        m_p = at;
+        return tableError(QStringLiteral("column \"%1\", row %2: %3")
+                              .arg(m_specs.at(column).def.name)
+                              .arg(row + 1)
+                              .arg(QLatin1String(why)));
+    }
+
+    // --- lexical ---------------------------------------------------------
+    void skipSpace()
+    {
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+    }
+    bool atChar(char c)
+    {
+        return m_p < m_end && *m_p == c;
+    }
+    bool literal(const char *word, qsizetype length)
+    {
+        if (m_end - m_p < length || std::memcmp(m_p, word, size_t(length)) != 0)
+            return syntaxError("invalid value");
+        m_p += length;
         return true;
     }
-    int msecs = 0;                    // a bare date is midnight
-    if (p != end) {
-        if (*p != ' ')
-            return false;
-        ++p;
-        if (!valueparse::readTime(p, end, msecs))
-            return false;
-        if (p != end) {
-            int millis = 0;
-            if (*p != '.' || !valueparse::readDigits(p + 1, end, 3, millis) || p + 4 != end)
+    // After a value inside an array: true with more = whether another follows.
+    bool arrayNext(bool &more)
+    {
+        skipSpace();
+        if (atChar(',')) {
+            ++m_p;
+            skipSpace();
+            more = true;
+            return true;
+        }
+        if (atChar(']')) {
+            ++m_p;
+            more = false;
+            return true;
+        }
+        return syntaxError("expected ',' or ']'");
+    }
+    bool skipValue(int depth);
+    bool skipString();
+    bool readNumber(Number &n);
+    bool readString(QByteArray &utf8);
+    bool readStringText(QString &text);
+    bool stringSpan(const char *&begin, const char *&end);
+
+    // --- table -----------------------------------------------------------
+    bool readDescriptors();
+    bool readDescriptor(int index, QSet<QString> &foldedNames);
+    bool readMember(const QString &name);
+    bool readColumn(int column);
+    bool readTexts(int column, Column &c);
+    bool readIntegers(int column, Column &c);
+    bool readReals(int column, Column &c);
+    bool readBooleans(int column, Column &c);
+    bool readDates(int column, Column &c);
+    bool readBlobs(int column, Column &c);
+    bool appendTextUtf8(Column &c, const char *p, const char *end, const char *readLimit);
+
+    const char *m_begin;
+    const char *m_p;
+    const char *m_end;
+    QString m_error;
+
+    bool m_haveDescriptors = false;
+    QVector<ColumnSpec> m_specs;
+    QHash<QString, int> m_columnOf;
+    std::vector<bool> m_seen;
+    qint64 m_rows = -1;               // rows of the first column read
+    DataSetBuilder::Data *m_data = nullptr;
+    QByteArray m_scratch;
+};
+
+// --- lexical -------------------------------------------------------------------
+
+bool JsonTableParser::skipValue(int depth)
+{
+    skipSpace();
+    if (m_p >= m_end)
+        return syntaxError("value expected");
+    switch (*m_p) {
+    case '"':
+        return skipString();
+    case 't':
+        return literal("true", 4);
+    case 'f':
+        return literal("false", 5);
+    case 'n':
+        return literal("null", 4);
+    case '[':
+    case '{': {
+        if (depth >= maxDepth)
+            return syntaxError("too deeply nested");
+        const bool object = *m_p == '{';
+        const char close = object ? '}' : ']';
+        ++m_p;
+        skipSpace();
+        if (atChar(close)) {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            if (object) {
+                skipSpace();
+                if (!atChar('"'))
+                    return syntaxError("member name expected");
+                if (!skipString())
+                    return false;
+                skipSpace();
+                if (!atChar(':'))
+                    return syntaxError("expected ':'");
+                ++m_p;
+            }
+            if (!skipValue(depth + 1))
                 return false;
-            msecs += millis;
+            skipSpace();
+            if (atChar(',')) {
+                ++m_p;
+                continue;
+            }
+            if (atChar(close)) {
+                ++m_p;
+                return true;
+            }
+            return syntaxError(object ? "expected ',' or '}'" : "expected ',' or ']'");
         }
     }
-    set.setDateTime(row, column, QDate::fromJulianDay(julianDay),
-                    QTime::fromMSecsSinceStartOfDay(msecs));
+    default: {
+        Number n;
+        return readNumber(n);
+    }
+    }
+}
+
+// At a quote: the string's bytes between its quotes, valid escapes and UTF-8.
+bool JsonTableParser::stringSpan(const char *&begin, const char *&end)
+{
+    begin = m_p + 1;
+    end = jsonscan::findStringEnd(begin, m_end);
+    if (!end)
+        return syntaxError("unterminated string or control character in a string");
     return true;
 }
 
-// Stores one cell; false with `why` when the value is not of the column's form.
-bool storeCell(const QJsonValue &v, const ColumnSpec &info, DataSet &set, int row, int column,
-               QString &why)
+bool JsonTableParser::skipString()
 {
-    if (v.isNull())
-        return true;                  // the record was appended with nulls
-    switch (info.def.type) {
-    case FieldType::String:
-        if (!v.isString()) {
-            why = QStringLiteral("expected a string");
-            return false;
+    QByteArray &utf8 = m_scratch;
+    return readString(utf8);
+}
+
+// At a quote: the decoded text in UTF-8; moves past the closing quote.
+bool JsonTableParser::readString(QByteArray &utf8)
+{
+    const char *begin = nullptr;
+    const char *end = nullptr;
+    if (!stringSpan(begin, end))
+        return false;
+    utf8.resize(end - begin + 16);
+    char *out = jsonscan::unescape(begin, end, utf8.data(), false);
+    if (!out)
+        return syntaxError("invalid escape in a string");
+    utf8.truncate(out - utf8.constData());
+    if (!jsonscan::isValidUtf8(utf8.constData(), out))
+        return syntaxError("invalid UTF-8 in a string");
+    m_p = end + 1;
+    return true;
+}
+
+bool JsonTableParser::readStringText(QString &text)
+{
+    if (!readString(m_scratch))
+        return false;
+    text = QString::fromUtf8(m_scratch);
+    return true;
+}
+
+// A JSON number at m_p: checks the grammar and computes the value; exact for
+// the usual prices and amounts (up to 15 significant digits and exponents within
+// ±22), otherwise through the standard conversion.
+bool JsonTableParser::readNumber(Number &n)
+{
+    const char *p = m_p;
+    n.begin = p;
+    const bool negative = p < m_end && *p == '-';
+    if (negative)
+        ++p;
+    if (p == m_end || !isDigit(*p))
+        return syntaxError("invalid value");
+    quint64 mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+    bool exact = true;
+    if (*p == '0') {
+        ++p;
+    } else {
+        for (; p < m_end && isDigit(*p); ++p) {
+            if (digits < 19) {
+                mantissa = mantissa * 10 + unsigned(*p - '0');
+                ++digits;
+            } else {
+                exact = false;
+            }
         }
-        set.setString(row, column, v.toString());
-        return true;
-    case FieldType::Boolean:
-        if (!v.isBool()) {
-            why = QStringLiteral("expected true or false");
-            return false;
+    }
+    n.integral = true;
+    if (p < m_end && *p == '.') {
+        n.integral = false;
+        ++p;
+        if (p == m_end || !isDigit(*p))
+            return syntaxError("invalid number");
+        for (; p < m_end && isDigit(*p); ++p) {
+            if (digits < 19) {
+                mantissa = mantissa * 10 + unsigned(*p - '0');
+                ++digits;
+                --exponent;
+            } else {
+                exact = false;
+            }
         }
-        set.setBool(row, column, v.toBool());
-        return true;
-    case FieldType::Int16:
-    case FieldType::Int32:
-    case FieldType::Int64: {
-        qint64 i = 0;
-        if (!jsonInteger(v, i, why))
-            return false;
-        if (i < info.min || i > info.max) {
-            why = QStringLiteral("integer out of range");
-            return false;
+    }
+    if (p < m_end && (*p == 'e' || *p == 'E')) {
+        n.integral = false;
+        ++p;
+        bool negativeExponent = false;
+        if (p < m_end && (*p == '+' || *p == '-'))
+            negativeExponent = *p++ == '-';
+        if (p == m_end || !isDigit(*p))
+            return syntaxError("invalid number");
+        int e = 0;
+        for (; p < m_end && isDigit(*p); ++p) {
+            if (e < 100000)
+                e = e * 10 + (*p - '0');
         }
-        set.setInt(row, column, i);
+        exponent += negativeExponent ? -e : e;
+    }
+    n.end = p;
+    m_p = p;
+    if (exact && mantissa <= (quint64(1) << 53) && exponent >= -22 && exponent <= 22) {
+        double v = double(mantissa);
+        v = exponent < 0 ? v / exactPowersOfTen[-exponent] : v * exactPowersOfTen[exponent];
+        // "-0" is the integer 0, as JSON readers take it; "-0.0" keeps its sign.
+        n.value = negative && !(n.integral && mantissa == 0) ? -v : v;
         return true;
     }
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Bcd:
-        if (!v.isDouble() || !std::isfinite(v.toDouble())) {
-            why = QStringLiteral("expected a number");
+    double v = 0;
+    const auto result = std::from_chars(n.begin, n.end, v);
+    if (result.ec == std::errc::result_out_of_range) {
+        // beyond the largest double, or closer to zero than the smallest
+        const bool large = exponent + digits > 0;
+        v = large ? std::numeric_limits<double>::infinity() : 0.0;
+        v = negative ? -v : v;
+    } else if (result.ec != std::errc() || result.ptr != n.end) {
+        return syntaxError("invalid number");
+    }
+    n.value = v;
+    return true;
+}
+
+// --- table ---------------------------------------------------------------------
+
+bool JsonTableParser::parse(DataSet &result)
+{
+    skipSpace();
+    if (!atChar('{')) {
+        if (!skipValue(0))
             return false;
-        }
-        set.setDouble(row, column, v.toDouble());
-        return true;
-    case FieldType::Date:
-    case FieldType::Time:
-    case FieldType::DateTime:
-        if (!v.isString() || !isoDateTime(v.toString(), info.def.type, set, row, column)) {
-            why = info.def.type == FieldType::Date ? QStringLiteral("expected YYYY-MM-DD")
-                : info.def.type == FieldType::Time ? QStringLiteral("expected hh:nn:ss")
-                : QStringLiteral("expected YYYY-MM-DD hh:nn:ss.zzz");
-            return false;
-        }
-        return true;
-    case FieldType::Bytes: {
-        if (!v.isArray()) {
-            why = QStringLiteral("expected an array of bytes");
-            return false;
-        }
-        const QJsonArray array = v.toArray();
-        QByteArray bytes;
-        bytes.reserve(array.size());
-        for (const QJsonValue &b : array) {
-            qint64 i = 0;
-            if (!b.isDouble() || !jsonInteger(b, i, why) || i < 0 || i > 255) {
-                why = QStringLiteral("expected bytes 0-255");
+        skipSpace();
+        if (m_p != m_end)
+            return syntaxError("garbage at the end");
+        return tableError(QStringLiteral("not a JSON object"));
+    }
+    ++m_p;
+    struct Pending
+    {
+        QString name;
+        const char *value;
+    };
+    QVector<Pending> early;           // columns written before their descriptors
+    skipSpace();
+    if (atChar('}')) {
+        ++m_p;
+    } else {
+        for (;;) {
+            skipSpace();
+            if (!atChar('"'))
+                return syntaxError("member name expected");
+            QString name;
+            if (!readStringText(name))
+                return false;
+            skipSpace();
+            if (!atChar(':'))
+                return syntaxError("expected ':'");
+            ++m_p;
+            skipSpace();
+            if (name == QLatin1String("table")) {
+                if (m_haveDescriptors)
+                    return tableError(QStringLiteral("member \"table\" appears twice"));
+                if (!readDescriptors())
+                    return false;
+                result.setFields([this] {
+                    QVector<FieldDef> fields;
+                    fields.reserve(m_specs.size());
+                    for (const ColumnSpec &info : std::as_const(m_specs))
+                        fields.append(info.def);
+                    return fields;
+                }());
+                m_data = &DataSetBuilder::data(result);
+                const char *resume = m_p;
+                for (const Pending &pending : std::as_const(early)) {
+                    m_p = pending.value;
+                    if (!readMember(pending.name))
+                        return false;
+                }
+                m_p = resume;
+            } else if (!m_haveDescriptors) {
+                early.append({name, m_p});
+                if (!skipValue(1))
+                    return false;
+            } else if (!readMember(name)) {
                 return false;
             }
-            bytes.append(char(i));
+            skipSpace();
+            if (atChar(',')) {
+                ++m_p;
+                continue;
+            }
+            if (atChar('}')) {
+                ++m_p;
+                break;
+            }
+            return syntaxError("expected ',' or '}'");
         }
-        set.setBytes(row, column, bytes);
+    }
+    skipSpace();
+    if (m_p != m_end)
+        return syntaxError("garbage at the end");
+    if (!m_haveDescriptors)
+        return tableError(QStringLiteral("no \"table\" array of column descriptors"));
+    for (int c = 0; c < m_specs.size(); ++c) {
+        if (!m_seen[size_t(c)])
+            return tableError(QStringLiteral("column \"%1\" has no values")
+                                  .arg(m_specs.at(c).def.name));
+    }
+    const int rows = int(qMax<qint64>(m_rows, 0));
+    m_data->rows = rows;
+    m_data->cursor = rows > 0 ? 0 : -1;
+    m_data->atEof = rows == 0;
+    return true;
+}
+
+bool JsonTableParser::readDescriptors()
+{
+    if (!atChar('[')) {
+        if (!skipValue(1))
+            return false;
+        return tableError(QStringLiteral("no \"table\" array of column descriptors"));
+    }
+    ++m_p;
+    m_haveDescriptors = true;
+    QSet<QString> foldedNames;
+    skipSpace();
+    if (atChar(']')) {
+        ++m_p;
+    } else {
+        bool more = true;
+        for (int i = 0; more; ++i) {
+            if (!readDescriptor(i, foldedNames) || !arrayNext(more))
+                return false;
+        }
+    }
+    m_seen.assign(size_t(m_specs.size()), false);
+    return true;
+}
+
+// [Name, DataType, Ordinal, SubType, Scale, Size, ...]: Name, DataType, Scale and
+// Size are used, the rest is only checked to be JSON.
+bool JsonTableParser::readDescriptor(int index, QSet<QString> &foldedNames)
+{
+    const QString where = QStringLiteral("column descriptor %1: ").arg(index + 1);
+    skipSpace();
+    if (!atChar('[')) {
+        if (!skipValue(1))
+            return false;
+        return tableError(where + QStringLiteral("not an array of at least six items"));
+    }
+    ++m_p;
+    QString name;
+    bool nameIsText = false;
+    Number numbers[6];
+    bool isNumber[6] = {};
+    int items = 0;
+    skipSpace();
+    if (atChar(']')) {
+        ++m_p;
+    } else {
+        bool more = true;
+        for (; more; ++items) {
+            skipSpace();
+            if (items == 0 && atChar('"')) {
+                if (!readStringText(name))
+                    return false;
+                nameIsText = true;
+            } else if (items < 6 && m_p < m_end && (*m_p == '-' || isDigit(*m_p))) {
+                if (!readNumber(numbers[items]))
+                    return false;
+                isNumber[items] = true;
+            } else if (!skipValue(1)) {
+                return false;
+            }
+            if (!arrayNext(more))
+                return false;
+        }
+    }
+    if (items < 6)
+        return tableError(where + QStringLiteral("not an array of at least six items"));
+    const auto descriptorInteger = [&](int item, int &out) {
+        qint64 i = 0;
+        const char *why = nullptr;
+        if (!isNumber[item] || !integerOf(numbers[item], i, why) || i < 0
+                || i > std::numeric_limits<int>::max())
+            return false;
+        out = int(i);
         return true;
+    };
+
+    ColumnSpec info;
+    if (!nameIsText || name.isEmpty())
+        return tableError(where + QStringLiteral("the name is not a non-empty string"));
+    info.def.name = name;
+    if (name == QLatin1String("table"))
+        return tableError(where + QStringLiteral("a column may not be named \"table\""));
+    const QString folded = name.toCaseFolded();
+    if (foldedNames.contains(folded))
+        return tableError(QStringLiteral("column \"%1\" is described twice").arg(name));
+    foldedNames.insert(folded);
+    int dataType = 0;
+    if (!descriptorInteger(1, dataType))
+        return tableError(where + QStringLiteral("DataType is not an integer"));
+    if (!fieldFromDataType(dataType, info))
+        return tableError(QStringLiteral("column \"%1\" has the unknown DataType %2")
+                              .arg(name)
+                              .arg(dataType));
+    int scale = 0;
+    int size = 0;
+    if (!descriptorInteger(4, scale) || !descriptorInteger(5, size))
+        return tableError(QStringLiteral("column \"%1\": Scale and Size must be "
+                                         "non-negative integers")
+                              .arg(name));
+    if (info.def.type == FieldType::String || info.def.type == FieldType::Bcd)
+        info.def.size = size;
+    if (info.def.type == FieldType::Bcd)
+        info.def.scale = scale;
+    m_columnOf.insert(name, m_specs.size());
+    m_specs.append(info);
+    return true;
+}
+
+// The member of a column, at its value.
+bool JsonTableParser::readMember(const QString &name)
+{
+    const auto it = m_columnOf.constFind(name);
+    if (it == m_columnOf.constEnd())
+        return tableError(QStringLiteral("member \"%1\" is not a described column").arg(name));
+    const int column = it.value();
+    if (m_seen[size_t(column)])
+        return tableError(QStringLiteral("member \"%1\" appears twice").arg(name));
+    m_seen[size_t(column)] = true;
+    skipSpace();
+    if (!atChar('[')) {
+        const char *at = m_p;
+        if (!skipValue(1))
+            return false;
+        m_p = at;
+        return tableError(QStringLiteral("column \"%1\" is not an array").arg(name));
     }
+    return readColumn(column);
+}
+
+bool JsonTableParser::readColumn(int column)
+{
+    Column &c = m_data->columns[size_t(column)];
+    if (m_rows > 0) {
+        // Every column has as many values as the first one read.
+        const size_t rows = size_t(m_rows);
+        c.nulls.reserve(rows / 64 + 1);
+        switch (c.storage) {
+        case Storage::Integer:
+            c.ints.reserve(rows);
+            break;
+        case Storage::Real:
+            c.reals.reserve(rows);
+            break;
+        case Storage::Text:
+            c.textStart.reserve(rows);
+            c.textLength.reserve(rows);
+            break;
+        case Storage::Blob:
+            c.blobs.reserve(rows);
+            break;
+        }
     }
-    return false;
+    ++m_p;
+    skipSpace();
+    bool ok = true;
+    if (atChar(']')) {
+        ++m_p;
+    } else {
+        switch (m_specs.at(column).def.type) {
+        case FieldType::String:
+            ok = readTexts(column, c);
+            break;
+        case FieldType::Int16:
+        case FieldType::Int32:
+        case FieldType::Int64:
+            ok = readIntegers(column, c);
+            break;
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::Bcd:
+            ok = readReals(column, c);
+            break;
+        case FieldType::Boolean:
+            ok = readBooleans(column, c);
+            break;
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+            ok = readDates(column, c);
+            break;
+        case FieldType::Bytes:
+            ok = readBlobs(column, c);
+            break;
+        }
+    }
+    if (!ok)
+        return false;
+    const qint64 count = qint64(c.rowsFilled());
+    if (m_rows < 0) {
+        if (count > std::numeric_limits<int>::max() / 2)
+            return tableError(QStringLiteral("too many rows"));
+        m_rows = count;
+    } else if (count != m_rows) {
+        return tableError(QStringLiteral("column \"%1\" has %2 values, the first column %3")
+                              .arg(m_specs.at(column).def.name)
+                              .arg(count)
+                              .arg(m_rows));
+    }
+    return true;
+}
+
+// UTF-8 bytes without escapes into the column's UTF-16 buffer; ASCII goes
+// sixteen bytes at a time, reading ahead up to readLimit at most.
+bool JsonTableParser::appendTextUtf8(Column &c, const char *p, const char *end,
+                                     const char *readLimit)
+{
+    char16_t *const start = c.textRoom(size_t(end - p));
+    char16_t *out = start;
+    while (p < end) {
+#ifdef __SSE2__
+        if (readLimit - p >= 16) {
+            // The load may pass the string's end (never the text's); the room
+            // has slack for the whole block.
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const qsizetype left = end - p;
+            const unsigned wanted = left >= 16 ? 0xffffu : (1u << left) - 1;
+            const unsigned nonAscii = unsigned(_mm_movemask_epi8(block)) & wanted;
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(block, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(block, zero));
+            const qsizetype ascii = nonAscii ? __builtin_ctz(nonAscii) : qMin<qsizetype>(left, 16);
+            p += ascii;
+            out += ascii;
+            if (!nonAscii)
+                continue;
+        }
+#endif
+        const auto *u = reinterpret_cast<const unsigned char *>(p);
+        const unsigned b = u[0];
+        if (b < 0x80) {
+            *out++ = char16_t(b);
+            ++p;
+            continue;
+        }
+        int length = 0;
+        unsigned code = 0;
+        unsigned minimum = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            code = b & 0x1F;
+            minimum = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            code = b & 0x0F;
+            minimum = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            code = b & 0x07;
+            minimum = 0x10000;
+        } else {
+            return syntaxError("invalid UTF-8 in a string");
+        }
+        if (end - p < length)
+            return syntaxError("invalid UTF-8 in a string");
+        for (int k = 1; k < length; ++k) {
+            if ((u[k] & 0xC0) != 0x80)
+                return syntaxError("invalid UTF-8 in a string");
+            code = (code << 6) | (u[k] & 0x3F);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return syntaxError("invalid UTF-8 in a string");
+        if (code >= 0x10000) {
+            *out++ = char16_t(0xD800 + ((code - 0x10000) >> 10));
+            *out++ = char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            *out++ = char16_t(code);
+        }
+        p += length;
+    }
+    if (!c.appendText(size_t(out - start)))
+        return tableError(QStringLiteral("too much text in one column"));
+    return true;
+}
+
+bool JsonTableParser::readTexts(int column, Column &c)
+{
+    bool more = true;
+    while (more) {
+        if (atChar('"')) {
+            const char *begin = m_p + 1;
+            const char *end = jsonscan::findRunEnd(begin, m_end);
+            if (end < m_end && *end == '"') {
+                if (!appendTextUtf8(c, begin, end, m_end))
+                    return false;
+                m_p = end + 1;
+            } else {
+                // escapes: decoded first
+                if (!readString(m_scratch)
+                        || !appendTextUtf8(c, m_scratch.constData(),
+                                           m_scratch.constData() + m_scratch.size(),
+                                           m_scratch.constData() + m_scratch.size()))
+                    return false;
+            }
+        } else if (atChar('n')) {
+            if (!literal("null", 4))
+                return false;
+            c.appendNull();
+        } else {
+            return cellError(column, c.rowsFilled(), "expected a string");
+        }
+        if (!arrayNext(more))
+            return false;
+    }
+    return true;
+}
+
+bool JsonTableParser::readIntegers(int column, Column &c)
+{
+    const ColumnSpec &info = m_specs.at(column);
+    bool more = true;
+    while (more) {
+        const char *p = m_p;
+        const bool negative = p < m_end && *p == '-';
+        if (negative)
+            ++p;
+        // Up to eighteen digits cannot overflow: the usual case, read directly.
+        const char *digits = p;
+        qint64 v = 0;
+        while (p < m_end && isDigit(*p) && p - digits < 18)
+            v = v * 10 + (*p++ - '0');
+        if (p > digits && (p == m_end || !(isDigit(*p) || *p == '.' || *p == 'e' || *p == 'E'))
+                && (*digits != '0' || p - digits == 1)) {
+            m_p = p;
+            v = negative ? -v : v;
+        } else if (atChar('n')) {
+            if (!literal("null", 4))
+                return false;
+            c.appendNull();
+            if (!arrayNext(more))
+                return false;
+            continue;
+        } else if (m_p < m_end && (*m_p == '-' || isDigit(*m_p))) {
+            Number n;
+            if (!readNumber(n))
+                return false;
+            const char *why = nullptr;
+            if (!integerOf(n, v, why)) {
+                m_p = n.begin;
+                return cellError(column, c.rowsFilled(), why);
+            }
+        } else {
+            return cellError(column, c.rowsFilled(), "expected an integer");
+        }
+        if (v < info.min || v > info.max) {
+            return tableError(QStringLiteral("column \"%1\", row %2: integer out of range")
+                                  .arg(info.def.name)
+                                  .arg(c.rowsFilled() + 1));
+        }
+        c.appendInt(v);
+        if (!arrayNext(more))
+            return false;
+    }
+    return true;
+}
+
+bool JsonTableParser::readReals(int column, Column &c)
+{
+    bool more = true;
+    while (more) {
+        if (atChar('n')) {
+            if (!literal("null", 4))
+                return false;
+            c.appendNull();
+        } else if (m_p < m_end && (*m_p == '-' || isDigit(*m_p))) {
+            Number n;
+            if (!readNumber(n))
+                return false;
+            if (!std::isfinite(n.value)) {
+                m_p = n.begin;
+                return cellError(column, c.rowsFilled(), "expected a number");
+            }
+            c.appendReal(n.value);
+        } else {
+            return cellError(column, c.rowsFilled(), "expected a number");
+        }
+        if (!arrayNext(more))
+            return false;
+    }
+    return true;
+}
+
+bool JsonTableParser::readBooleans(int column, Column &c)
+{
+    bool more = true;
+    while (more) {
+        if (m_end - m_p >= 4 && std::memcmp(m_p, "true", 4) == 0) {
+            m_p += 4;
+            c.appendInt(1);
+        } else if (m_end - m_p >= 5 && std::memcmp(m_p, "false", 5) == 0) {
+            m_p += 5;
+            c.appendInt(0);
+        } else if (atChar('n')) {
+            if (!literal("null", 4))
+                return false;
+            c.appendNull();
+        } else {
+            return cellError(column, c.rowsFilled(), "expected true or false");
+        }
+        if (!arrayNext(more))
+            return false;
+    }
+    return true;
+}
+
+// Dates "YYYY-MM-DD", times "hh:nn:ss", date-times "YYYY-MM-DD hh:nn:ss.zzz"
+// (also without ".zzz", and a bare date as midnight).
+bool JsonTableParser::readDates(int column, Column &c)
+{
+    const FieldType type = m_specs.at(column).def.type;
+    const char *const why = type == FieldType::Date ? "expected YYYY-MM-DD"
+                          : type == FieldType::Time ? "expected hh:nn:ss"
+                                                    : "expected YYYY-MM-DD hh:nn:ss.zzz";
+    bool more = true;
+    while (more) {
+        if (atChar('n')) {
+            if (!literal("null", 4))
+                return false;
+            c.appendNull();
+            if (!arrayNext(more))
+                return false;
+            continue;
+        }
+        if (!atChar('"'))
+            return cellError(column, c.rowsFilled(), why);
+        const char *value = m_p;
+        const char *p = m_p + 1;
+        const char *end = jsonscan::findRunEnd(p, m_end);
+        if (end < m_end && *end == '"') {
+            m_p = end + 1;
+        } else {
+            if (!readString(m_scratch))
+                return false;
+            p = m_scratch.constData();
+            end = p + m_scratch.size();
+        }
+        bool ok = false;
+        qint64 stored = 0;
+        if (type == FieldType::Time) {
+            int msecs = 0;
+            ok = valueparse::readTime(p, end, msecs) && p == end;
+            stored = msecs;
+        } else {
+            qint64 julianDay = 0;
+            ok = valueparse::readDate(p, end, true, julianDay);
+            if (ok && type == FieldType::Date) {
+                ok = p == end;
+                stored = julianDay;
+            } else if (ok) {
+                int msecs = 0;                    // a bare date is midnight
+                if (p != end) {
+                    ok = *p == ' ';
+                    ++p;
+                    ok = ok && valueparse::readTime(p, end, msecs);
+                    if (ok && p != end) {
+                        int millis = 0;
+                        ok = *p == '.' && valueparse::readDigits(p + 1, end, 3, millis)
+                            && p + 4 == end;
+                        msecs += millis;
+                    }
+                }
+                stored = packedDateTime(julianDay, msecs);
+            }
+        }
+        if (!ok) {
+            m_p = value;
+            return cellError(column, c.rowsFilled(), why);
+        }
+        c.appendInt(stored);
+        if (!arrayNext(more))
+            return false;
+    }
+    return true;
+}
+
+// Binary values: arrays of integers 0-255, one per byte.
+bool JsonTableParser::readBlobs(int column, Column &c)
+{
+    bool more = true;
+    while (more) {
+        if (atChar('n')) {
+            if (!literal("null", 4))
+                return false;
+            c.appendNull();
+            if (!arrayNext(more))
+                return false;
+            continue;
+        }
+        if (!atChar('['))
+            return cellError(column, c.rowsFilled(), "expected an array of bytes");
+        const char *value = m_p;
+        ++m_p;
+        skipSpace();
+        QByteArray bytes;
+        if (atChar(']')) {
+            ++m_p;
+        } else {
+            bool moreBytes = true;
+            while (moreBytes) {
+                qint64 i = -1;
+                const char *why = nullptr;
+                Number n;
+                if (!(m_p < m_end && (*m_p == '-' || isDigit(*m_p))) || !readNumber(n)
+                        || !integerOf(n, i, why) || i < 0 || i > 255) {
+                    if (!m_error.isEmpty())
+                        return false;
+                    m_p = value;
+                    return cellError(column, c.rowsFilled(), "expected bytes 0-255");
+                }
+                bytes.append(char(i));
+                if (!arrayNext(moreBytes))
+                    return false;
+            }
+        }
+        c.appendBlob(std::move(bytes));
+        if (!arrayNext(more))
+            return false;
+    }
+    return true;
 }
 
 bool fail(QString *error, const QString &text)
@@ -218,113 +1045,14 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
-bool descriptorInteger(const QJsonArray &descriptor, int index, int &out)
-{
-    qint64 i = 0;
-    QString why;
-    const QJsonValue v = descriptor.at(index);
-    if (!jsonInteger(v, i, why) || i < 0 || i > std::numeric_limits<int>::max())
-        return false;
-    out = int(i);
-    return true;
-}
-
 } // namespace
 
-bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error)
+bool decodeJsonTable(const char *json, qsizetype size, DataSet &target, QString *error)
 {
-    const QJsonValue descriptors = table.value(QLatin1String("table"));
-    if (!descriptors.isArray())
-        return fail(error, QStringLiteral("no \"table\" array of column descriptors"));
-
-    QVector<ColumnSpec> specs;
-    QSet<QString> foldedNames;
-    QSet<QString> names;
-    const QJsonArray descriptorArray = descriptors.toArray();
-    for (int i = 0; i < descriptorArray.size(); ++i) {
-        const QJsonValue dv = descriptorArray.at(i);
-        const QString where = QStringLiteral("column descriptor %1: ").arg(i + 1);
-        if (!dv.isArray() || dv.toArray().size() < 6)
-            return fail(error, where + QStringLiteral("not an array of at least six items"));
-        const QJsonArray descriptor = dv.toArray();
-        ColumnSpec info;
-        if (!descriptor.at(0).isString() || descriptor.at(0).toString().isEmpty())
-            return fail(error, where + QStringLiteral("the name is not a non-empty string"));
-        info.def.name = descriptor.at(0).toString();
-        if (info.def.name == QLatin1String("table"))
-            return fail(error, where + QStringLiteral("a column may not be named \"table\""));
-        if (foldedNames.contains(info.def.name.toCaseFolded()))
-            return fail(error, QStringLiteral("column \"%1\" is described twice")
-                        .arg(info.def.name));
-        foldedNames.insert(info.def.name.toCaseFolded());
-        names.insert(info.def.name);
-        int dataType = 0;
-        if (!descriptorInteger(descriptor, 1, dataType))
-            return fail(error, where + QStringLiteral("DataType is not an integer"));
-        if (!fieldFromDataType(dataType, info))
-            return fail(error, QStringLiteral("column \"%1\" has the unknown DataType %2")
-                        .arg(info.def.name).arg(dataType));
-        int scale = 0;
-        int size = 0;
-        if (!descriptorInteger(descriptor, 4, scale) || !descriptorInteger(descriptor, 5, size))
-            return fail(error, QStringLiteral("column \"%1\": Scale and Size must be "
-                                              "non-negative integers").arg(info.def.name));
-        if (info.def.type == FieldType::String || info.def.type == FieldType::Bcd)
-            info.def.size = size;
-        if (info.def.type == FieldType::Bcd)
-            info.def.scale = scale;
-        specs.append(info);
-    }
-
-    for (auto it = table.begin(); it != table.end(); ++it) {
-        if (it.key() != QLatin1String("table") && !names.contains(it.key()))
-            return fail(error, QStringLiteral("member \"%1\" is not a described column")
-                        .arg(it.key()));
-    }
-
-    QVector<QJsonArray> columns;
-    columns.reserve(specs.size());
-    qsizetype rows = -1;
-    for (const ColumnSpec &info : specs) {
-        const auto it = table.constFind(info.def.name);
-        if (it == table.constEnd())
-            return fail(error, QStringLiteral("column \"%1\" has no values").arg(info.def.name));
-        if (!it.value().isArray())
-            return fail(error, QStringLiteral("column \"%1\" is not an array")
-                        .arg(info.def.name));
-        columns.append(it.value().toArray());
-        if (rows >= 0 && columns.last().size() != rows)
-            return fail(error, QStringLiteral("column \"%1\" has %2 values, the first column %3")
-                        .arg(info.def.name).arg(columns.last().size()).arg(rows));
-        rows = columns.last().size();
-    }
-    if (rows < 0)
-        rows = 0;
-    if (rows > std::numeric_limits<int>::max() / 2)
-        return fail(error, QStringLiteral("too many rows"));
-
     DataSet result;
-    QVector<FieldDef> fields;
-    fields.reserve(specs.size());
-    for (const ColumnSpec &info : specs)
-        fields.append(info.def);
-    result.setFields(fields);
-    result.reserve(int(rows));
-    for (qsizetype r = 0; r < rows; ++r)
-        result.appendRecord();
-
-    // Column by column: each JSON array is walked once, in row order.
-    QString why;
-    for (int c = 0; c < specs.size(); ++c) {
-        const ColumnSpec &info = specs.at(c);
-        int r = 0;
-        for (const QJsonValue &v : std::as_const(columns[c])) {
-            if (!storeCell(v, info, result, r, c, why))
-                return fail(error, QStringLiteral("column \"%1\", row %2: %3")
-                            .arg(info.def.name).arg(r + 1).arg(why));
-            ++r;
-        }
-    }
+    JsonTableParser parser(json, size);
+    if (!parser.parse(result))
+        return fail(error, parser.error());
     result.first();
     target.assignFrom(std::move(result));
     return true;
@@ -332,14 +1060,13 @@ bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error)
 
 bool decodeJsonTable(const QByteArray &json, DataSet &target, QString *error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return fail(error, QStringLiteral("not valid JSON (%1 at offset %2)")
-                    .arg(parseError.errorString()).arg(parseError.offset));
-    if (!document.isObject())
-        return fail(error, QStringLiteral("not a JSON object"));
-    return decodeJsonTable(document.object(), target, error);
+    return decodeJsonTable(json.constData(), json.size(), target, error);
+}
+
+bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error)
+{
+    const QByteArray json = QJsonDocument(table).toJson(QJsonDocument::Compact);
+    return decodeJsonTable(json, target, error);
 }
 
 } // namespace orvan

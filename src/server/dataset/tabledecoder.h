@@ -2,7 +2,8 @@
 
 // Copies a JSON table (a table result of the application server) into a
 // dataset: the dataset's fields are replaced by the table's columns, in
-// descriptor order, and every row is appended.
+// descriptor order, and every row is appended. The text is read in one pass
+// straight into the dataset's typed columns; no document tree is built.
 
 #include "dataset.h"
 
@@ -14,7 +15,8 @@ namespace orvan {
 
 // Returns false and sets *error (when given) to a clear text on malformed input;
 // the dataset then keeps its previous structure and content, never half-built.
-bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error = nullptr);
+bool decodeJsonTable(const char *json, qsizetype size, DataSet &target, QString *error = nullptr);
 bool decodeJsonTable(const QByteArray &json, DataSet &target, QString *error = nullptr);
+bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error = nullptr);
 
 } // namespace orvan

@@ -1,0 +1,338 @@
+#include "jsonscan.h"
+
+#include <cstring>
+
+#ifdef __SSE2__
+#include <tmmintrin.h>
+#endif
+
+namespace orvan::jsonscan {
+
+namespace {
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool hex4(const char *p, const char *end, uint &value)
+{
+    if (end - p < 4)
+        return false;
+    value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int digit = hexDigit(p[i]);
+        if (digit < 0)
+            return false;
+        value = (value << 4) | uint(digit);
+    }
+    return true;
+}
+
+char *appendUtf8(char *out, uint code)
+{
+    if (code < 0x80) {
+        *out++ = char(code);
+    } else if (code < 0x800) {
+        *out++ = char(0xc0 | (code >> 6));
+        *out++ = char(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+        *out++ = char(0xe0 | (code >> 12));
+        *out++ = char(0x80 | ((code >> 6) & 0x3f));
+        *out++ = char(0x80 | (code & 0x3f));
+    } else {
+        *out++ = char(0xf0 | (code >> 18));
+        *out++ = char(0x80 | ((code >> 12) & 0x3f));
+        *out++ = char(0x80 | ((code >> 6) & 0x3f));
+        *out++ = char(0x80 | (code & 0x3f));
+    }
+    return out;
+}
+
+#ifdef __SSE2__
+// For each pattern of removed bytes in eight: the positions of the bytes kept,
+// in order (0x80 where none is left), and how many are kept.
+struct PackTable
+{
+    quint64 kept[256] = {};
+    quint8 count[256] = {};
+};
+
+constexpr PackTable makePackTable()
+{
+    PackTable table;
+    for (unsigned removed = 0; removed < 256; ++removed) {
+        quint64 kept = 0;
+        unsigned count = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            if (!((removed >> i) & 1u))
+                kept |= quint64(i) << (8 * count++);
+        }
+        for (unsigned k = count; k < 8; ++k)
+            kept |= quint64(0x80) << (8 * k);
+        table.kept[removed] = kept;
+        table.count[removed] = quint8(count);
+    }
+    return table;
+}
+
+constexpr PackTable packTable = makePackTable();
+
+// Sixteen bytes written to out without the bytes marked in `removed` (the
+// backslashes of two-character escapes that stand for the byte after them).
+// Writes eight bytes wide: out needs sixteen bytes of room and, in place, must
+// trail the block by sixteen or more.
+__attribute__((target("ssse3"))) char *packBlock(__m128i block, unsigned removed, char *out)
+{
+    const unsigned low = removed & 0xffu;
+    const unsigned high = removed >> 8;
+    const __m128i order = _mm_set_epi64x(
+        qint64(packTable.kept[high] + 0x0808080808080808ull), qint64(packTable.kept[low]));
+    const __m128i packed = _mm_shuffle_epi8(block, order);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), packed);
+    out += packTable.count[low];
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_srli_si128(packed, 8));
+    return out + packTable.count[high];
+}
+
+// The backslashes of a block that start an escape (a backslash escaped by the
+// one before it starts none), or 0xffffffff when an escape would run into the
+// next block. The block must not start inside an escape.
+unsigned escapeStarts(unsigned backslashes)
+{
+    unsigned starts = backslashes;
+    if (backslashes & (backslashes << 1)) {
+        starts = 0;
+        for (unsigned rest = backslashes; rest;) {
+            const unsigned bit = rest & (0u - rest);
+            starts |= bit;
+            rest &= ~(bit | (bit << 1));
+        }
+    }
+    return starts & 0x8000u ? ~0u : starts;
+}
+#endif
+
+} // namespace
+
+const char *findStringEnd(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    // Sixteen bytes at a time: a backslash escapes the byte after it (also
+    // across blocks, through `carry`); the first quote or control character
+    // that is not escaped ends the string.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1f);
+    unsigned carry = 0;
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const unsigned quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+        const unsigned controls = unsigned(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, control), control)));
+        unsigned starts = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash))) & ~carry;
+        unsigned escaped = carry;
+        if ((starts & (starts << 1)) == 0) {
+            escaped |= starts << 1;   // no two backslashes in a row: each escapes the next
+        } else {
+            while (starts) {
+                const unsigned bit = starts & (0u - starts);
+                escaped |= bit << 1;
+                starts &= ~(bit | (bit << 1));
+            }
+        }
+        const unsigned stops = (quotes | controls) & ~escaped & 0xffffu;
+        if (stops) {
+            const int at = __builtin_ctz(stops);
+            return (quotes >> at) & 1u ? p + at : nullptr;
+        }
+        carry = (escaped >> 16) & 1u;
+        p += 16;
+    }
+    if (carry) {
+        if (p == end)
+            return nullptr;
+        ++p;
+    }
+#endif
+    for (;;) {
+        while (p < end && !endsRun(*p))
+            ++p;
+        if (p == end)
+            return nullptr;
+        if (*p == '"')
+            return p;
+        if (*p != '\\' || end - p < 2)
+            return nullptr;
+        p += 2;
+    }
+}
+
+char *unescape(const char *p, const char *end, char *out, bool inPlace)
+{
+#ifdef __SSE2__
+    static const bool canPack = __builtin_cpu_supports("ssse3");
+#endif
+    while (p < end) {
+        // A run of plain bytes, moved sixteen at a time. In place, a block may be
+        // stored whole only where it cannot overwrite bytes not read yet: when it
+        // is plain throughout, or when the output trails by sixteen or more.
+#ifdef __SSE2__
+        if (end - p >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const unsigned mask = runEnds(block);
+            if (mask == 0) {
+                if (out != p)
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), block);
+                p += 16;
+                out += 16;
+                continue;
+            }
+            // A block whose escapes are all \" \\ or \/ (as in a data packet's
+            // attributes) loses its backslashes in one shuffle.
+            if (canPack && (!inPlace || p - out >= 16)) {
+                const unsigned backslashes = unsigned(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\\'))));
+                const unsigned starts = escapeStarts(backslashes);
+                const unsigned escapedBytes = starts << 1;
+                const unsigned quotesOrSlashes = unsigned(_mm_movemask_epi8(
+                    _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')),
+                                 _mm_cmpeq_epi8(block, _mm_set1_epi8('/')))));
+                if (starts != ~0u && (mask & ~(starts | escapedBytes)) == 0
+                    && (escapedBytes & ~(quotesOrSlashes | backslashes)) == 0) {
+                    out = packBlock(block, starts, out);
+                    p += 16;
+                    continue;
+                }
+            }
+            const int run = __builtin_ctz(mask);
+            if (!inPlace || p - out >= 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out), block);
+            else if (out != p)
+                std::memmove(out, p, size_t(run));
+            p += run;
+            out += run;
+        } else
+#endif
+        {
+            const char *run = findRunEnd(p, end);
+            if (out != p)
+                std::memmove(out, p, size_t(run - p));
+            out += run - p;
+            p = run;
+        }
+        if (p == end)
+            break;
+        if (*p != '\\' || ++p == end)
+            return nullptr; // a raw quote or control character, or a lone backslash
+        switch (*p++) {
+        case '"':
+            *out++ = '"';
+            break;
+        case '\\':
+            *out++ = '\\';
+            break;
+        case '/':
+            *out++ = '/';
+            break;
+        case 'b':
+            *out++ = '\b';
+            break;
+        case 'f':
+            *out++ = '\f';
+            break;
+        case 'n':
+            *out++ = '\n';
+            break;
+        case 'r':
+            *out++ = '\r';
+            break;
+        case 't':
+            *out++ = '\t';
+            break;
+        case 'u': {
+            uint code = 0;
+            if (!hex4(p, end, code))
+                return nullptr;
+            p += 4;
+            if (code >= 0xd800 && code < 0xdc00) {
+                uint low = 0;
+                if (end - p >= 6 && p[0] == '\\' && p[1] == 'u' && hex4(p + 2, end, low)
+                    && low >= 0xdc00 && low < 0xe000) {
+                    code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
+                    p += 6;
+                } else {
+                    code = 0xfffd; // a lone surrogate
+                }
+            } else if (code >= 0xdc00 && code < 0xe000) {
+                code = 0xfffd;
+            }
+            // \uXXXX takes six bytes (twelve for a pair), its UTF-8 at most four
+            out = appendUtf8(out, code);
+            break;
+        }
+        default:
+            return nullptr;
+        }
+    }
+    return out;
+}
+
+bool isValidUtf8(const char *text, const char *textEnd)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text);
+    const auto *end = reinterpret_cast<const unsigned char *>(textEnd);
+    while (p < end) {
+#ifdef __SSE2__
+        if (end - p >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            if (_mm_movemask_epi8(block) == 0) {
+                p += 16;
+                continue;
+            }
+        }
+#endif
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 0;
+        unsigned code = 0;
+        unsigned minimum = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+            minimum = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+            minimum = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+            minimum = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p < length)
+            return false;
+        for (int k = 1; k < length; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[k] & 0x3F);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+} // namespace orvan::jsonscan
