@@ -1,0 +1,455 @@
+"""End-to-end runs of the real client against the real stand-in server.
+
+Each run gets a virtual display (Xvfb), an accessibility bus, a stand-in server on
+free ports with a fresh demo database, and a home of its own. Windows are found
+through the accessibility tree by their role and caption, as a screen reader sees
+them; the mouse clicks and the keyboard types with xdotool, as a person would.
+Results are checked in the stand-in's database and kept as screenshots.
+"""
+
+import os
+import re
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+# Imported once the accessibility bus of the run is up (it connects on import).
+pyatspi = None
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_until(what, predicate, timeout=15.0, step=0.1):
+    end = time.time() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.time() > end:
+            raise Failure('timed out waiting for ' + what)
+        time.sleep(step)
+
+
+def role(node):
+    try:
+        return node.getRoleName()
+    except Exception:
+        return ''
+
+
+def name(node):
+    try:
+        return node.name or ''
+    except Exception:
+        return ''
+
+
+def children(node):
+    try:
+        return [c for c in node if c is not None]
+    except Exception:
+        return []
+
+
+def walk(node, depth=0, maxdepth=40):
+    yield node
+    if depth >= maxdepth:
+        return
+    for child in children(node):
+        yield from walk(child, depth + 1, maxdepth)
+
+
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def matches(pattern, text):
+    if pattern is None:
+        return True
+    if isinstance(pattern, str):
+        return pattern == text
+    return pattern.search(text) is not None
+
+
+class Run:
+    """One client process with its display, bus, stand-in and home."""
+
+    def __init__(self, client, standin, artifacts, scenario, stocks=300,
+                 computer_id='E2E-TEST-PC', user=None, width=1600, height=900,
+                 standin_args=()):
+        self.client = client
+        self.standin = standin
+        self.artifacts = artifacts
+        self.scenario = scenario
+        os.makedirs(artifacts, exist_ok=True)
+        self.work = tempfile.mkdtemp(prefix='orvan-e2e-')
+        self.procs = []
+        self.client_proc = None
+        self.db = os.path.join(self.work, 'standin.db')
+        self.home = os.path.join(self.work, 'home')
+        os.makedirs(os.path.join(self.home, 'Documents'))
+        self._start_display(width, height)
+        self._start_standin(stocks, computer_id, user, standin_args)
+
+    # --- set-up ------------------------------------------------------------
+
+    def _spawn(self, args, log, env=None):
+        out = open(os.path.join(self.work, log), 'wb')
+        proc = subprocess.Popen(args, stdout=out, stderr=subprocess.STDOUT, env=env,
+                                start_new_session=True)
+        self.procs.append(proc)
+        return proc
+
+    def _start_display(self, width, height):
+        # Another display may take the same number at the same moment: try again
+        # until a server of ours answers.
+        for _ in range(5):
+            r, w = os.pipe()
+            proc = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0',
+                                     '%dx%dx24' % (width, height), '-nolisten', 'tcp'],
+                                    pass_fds=(w,), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, start_new_session=True)
+            os.close(w)
+            number = b''
+            end = time.time() + 10
+            while not number.endswith(b'\n') and time.time() < end:
+                chunk = os.read(r, 16)
+                if not chunk:
+                    break
+                number += chunk
+            os.close(r)
+            display = ':' + number.decode().strip()
+            if number.strip() and proc.poll() is None and subprocess.run(
+                    ['xdpyinfo', '-display', display], stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL).returncode == 0:
+                self.procs.append(proc)
+                os.environ['DISPLAY'] = display
+                break
+            proc.kill()
+            proc.wait()
+        else:
+            raise Failure('no virtual display could be started')
+        # The accessibility bus of this session (the test runs in a session bus
+        # of its own, see run_scenario.sh).
+        self._spawn(['/usr/libexec/at-spi-bus-launcher', '--launch-immediately'], 'atspi.log')
+        time.sleep(0.5)
+        global pyatspi
+        if pyatspi is None:
+            import pyatspi as module
+            pyatspi = module
+
+    def standin_cmd(self, *args):
+        return subprocess.run([self.standin, '--db', self.db, '--port', str(self.port)] +
+                              [str(a) for a in args], capture_output=True, text=True,
+                              timeout=60)
+
+    def _start_standin(self, stocks, computer_id, user, standin_args):
+        self.port = 0
+        subprocess.run([self.standin, '--db', self.db, '--stocks', str(stocks), 'create-db'],
+                       check=True, capture_output=True, timeout=120)
+        if user:
+            subprocess.run([self.standin, '--db', self.db, 'bind', computer_id, user],
+                           check=True, capture_output=True, timeout=60)
+        proc = self._spawn([self.standin, '--db', self.db, '--port', '0', '--web-port', '0',
+                            '--quiet'] + list(standin_args), 'standin.log')
+        self.standin_proc = proc
+        log = os.path.join(self.work, 'standin.log')
+
+        def ports():
+            text = open(log, encoding='utf-8', errors='replace').read()
+            m = re.search(r'application server on [^:]*:(\d+), web and download server on '
+                          r'[^:]*:(\d+)', text)
+            return m and (int(m.group(1)), int(m.group(2)))
+        self.port, self.web_port = wait_until('the stand-in', ports, 30)
+        # The program reads a device tree of its own whose disk serial is the
+        # computer ID the stand-in knows, whatever this machine reports.
+        sysroot = os.path.join(self.work, 'sys')
+        os.makedirs(os.path.join(sysroot, 'block', 'vda'))
+        with open(os.path.join(sysroot, 'block', 'vda', 'serial'), 'w') as f:
+            f.write(computer_id + '\n')
+        with open(os.path.join(sysroot, 'block', 'vda', 'removable'), 'w') as f:
+            f.write('0\n')
+        self.sysroot = sysroot
+
+    def client_env(self):
+        env = dict(os.environ)
+        env.update({
+            'ORVAN_APP_SERVER_HOST': '127.0.0.1',
+            'ORVAN_APP_SERVER_PORT': str(self.port),
+            'ORVAN_WEB_SERVER_BASE': 'http://127.0.0.1:%d/' % self.web_port,
+            'ORVAN_FIRM_SITE_HOST': '127.0.0.1:%d' % self.web_port,
+            'ORVAN_DOWNLOAD_BASE': 'http://127.0.0.1:%d' % self.web_port,
+            'ORVAN_TEST_SYSFS_ROOT': self.sysroot,
+            'HOME': self.home,
+            'XDG_CONFIG_HOME': os.path.join(self.home, '.config'),
+            'XDG_DATA_HOME': os.path.join(self.home, '.local', 'share'),
+            'XDG_DOCUMENTS_DIR': os.path.join(self.home, 'Documents'),
+            'XDG_RUNTIME_DIR': self.work,
+            'LANG': 'tr_TR.UTF-8',
+            'LC_ALL': 'tr_TR.UTF-8',
+            'QT_LINUX_ACCESSIBILITY_ALWAYS_ON': '1',
+            'QT_ACCESSIBILITY': '1',
+            'QT_QPA_PLATFORM': 'xcb',
+            'QTWEBENGINE_DISABLE_SANDBOX': '1',
+        })
+        return env
+
+    def start_client(self):
+        self.client_proc = self._spawn([self.client], 'client-%d.log' % len(self.procs),
+                                       env=self.client_env())
+        try:
+            self.app = wait_until('the client on the accessibility bus', self._find_app, 30)
+        except Failure:
+            desktop = pyatspi.Registry.getDesktop(0)
+            raise Failure('the client did not appear on the accessibility bus (running: %s; '
+                          'applications: %r); its output:\n%s' % (
+                              self.client_proc.poll() is None,
+                              [name(a) for a in children(desktop)], self.client_log()))
+        return self.client_proc
+
+    def _find_app(self):
+        try:
+            desktop = pyatspi.Registry.getDesktop(0)
+        except Exception:
+            return None
+        for app in children(desktop):
+            if name(app) == 'Orvan':
+                try:
+                    if app.get_process_id() == self.client_proc.pid:
+                        return app
+                except Exception:
+                    return app
+        return None
+
+    def client_log(self):
+        logs = [f for f in os.listdir(self.work) if f.startswith('client-')]
+        return ''.join(open(os.path.join(self.work, f), errors='replace').read()
+                       for f in sorted(logs))
+
+    def close(self):
+        # Called from a finally block: when a step failed, keep what the screen
+        # showed and what the client printed.
+        if sys.exc_info()[0] is not None:
+            self.screenshot('failed')
+            log = self.client_log()
+            if log:
+                print('--- client output ---\n' + log[-4000:])
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                try:
+                    os.killpg(proc.pid, signal.SIGTERM)
+                except Exception:
+                    pass
+        for proc in self.procs:
+            try:
+                proc.wait(5)
+            except Exception:
+                try:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                except Exception:
+                    pass
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    # --- finding things ------------------------------------------------------
+
+    def windows(self):
+        return [w for w in children(self.app) if showing(w)] if self.app else []
+
+    def window(self, caption, timeout=20):
+        def find():
+            for w in self.windows():
+                if matches(caption, name(w)):
+                    return w
+            return None
+        return wait_until('the window %r' % (caption,), find, timeout)
+
+    def find(self, within, role_name, caption=None, timeout=15, visible=True):
+        def look():
+            for node in walk(within):
+                if role(node) == role_name and matches(caption, name(node)) \
+                        and (not visible or showing(node)):
+                    return node
+            return None
+        return wait_until('%s %r' % (role_name, caption), look, timeout)
+
+    def find_all(self, within, role_name, caption=None, visible=True):
+        return [n for n in walk(within) if role(n) == role_name
+                and matches(caption, name(n)) and (not visible or showing(n))]
+
+    def field_after(self, within, label_text, role_names=('text', 'password text',
+                                                          'spin button', 'combo box')):
+        """The input that follows a label among its siblings (a form row)."""
+        label = self.find(within, 'label', label_text)
+        parent = label.parent
+        seen = False
+        for sibling in children(parent):
+            if seen and role(sibling) in role_names:
+                return sibling
+            if sibling == label:
+                seen = True
+        raise Failure('no field after %r' % label_text)
+
+    def text_of(self, node):
+        try:
+            t = node.queryText()
+            return t.getText(0, t.characterCount)
+        except Exception:
+            return name(node)
+
+    # --- acting as a person ----------------------------------------------------
+
+    def centre(self, node):
+        ext = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if ext.width <= 0 or ext.height <= 0:
+            raise Failure('%s %r has no area on the screen' % (role(node), name(node)))
+        return ext.x + ext.width // 2, ext.y + ext.height // 2
+
+    def click(self, node, button=1, double=False):
+        x, y = self.centre(node)
+        args = ['xdotool', 'mousemove', '--sync', str(x), str(y), 'click']
+        if double:
+            args += ['--repeat', '2', '--delay', '80']
+        subprocess.run(args + [str(button)], check=True)
+        time.sleep(0.3)
+
+    def type(self, text):
+        subprocess.run(['xdotool', 'type', '--delay', '40', text], check=True)
+        time.sleep(0.2)
+
+    def key(self, *keys):
+        subprocess.run(['xdotool', 'key', '--delay', '60'] + list(keys), check=True)
+        time.sleep(0.3)
+
+    def fill(self, node, text):
+        """Clicks into a box, empties it and types the text."""
+        self.click(node)
+        self.key('ctrl+a', 'BackSpace')
+        self.type(text)
+
+    def press(self, within, caption, timeout=15):
+        button = self.find(within, 'push button', caption, timeout)
+        wait_until('%r enabled' % caption, lambda: button.getState().contains(
+            pyatspi.STATE_ENABLED), timeout)
+        self.click(button)
+        return button
+
+    def screenshot(self, label):
+        path = os.path.join(self.artifacts, 'e2e-%s-%s.png' % (self.scenario, label))
+        subprocess.run(['import', '-window', 'root', path], check=False,
+                       stderr=subprocess.DEVNULL)
+        return path
+
+    def wait_exit(self, timeout=30):
+        try:
+            return self.client_proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure('the client did not end')
+
+    # --- the stand-in's database ------------------------------------------------
+
+    def query(self, sql, *args):
+        con = sqlite3.connect(self.db, timeout=10, isolation_level=None)
+        try:
+            return con.execute(sql, args).fetchall()
+        finally:
+            con.close()
+
+    # --- common steps -------------------------------------------------------------
+
+    def login(self, user, password='1234', remember=False):
+        login = self.window('Orvan Otomotiv B2B')
+        self.fill(self.field_after(login, ' Kullanıcı Adı:'), user)
+        self.fill(self.field_after(login, ' Şifre:'), password)
+        box = self.find(login, 'check box', 'Beni hatırla')
+        checked = box.getState().contains(pyatspi.STATE_CHECKED)
+        if checked != remember:
+            self.click(box)
+        self.screenshot('login')
+        self.press(login, 'Giriş')
+        return login
+
+
+def headers(table):
+    t = table.queryTable()
+    return [name(t.getColumnHeader(i)) for i in range(t.nColumns)]
+
+
+def column(table, header):
+    names = headers(table)
+    if header not in names:
+        raise Failure('no column %r among %r' % (header, names))
+    return names.index(header)
+
+
+def cell(table, row, col):
+    return table.queryTable().getAccessibleAt(row, col)
+
+
+def rows(table):
+    return table.queryTable().nRows
+
+
+def visible_table(run, within, timeout=15):
+    return run.find(within, 'table', timeout=timeout)
+
+
+def main_window(run):
+    return run.window(re.compile('^Orvan Otomotiv B2B Program'))
+
+
+def close_adverts(run, timeout=8):
+    """Closes the opening advertisements when the start-up shows them."""
+    counter = re.compile(r'^\d+ / \d+$')
+    end = time.time() + timeout
+    while time.time() < end:
+        for w in run.windows():
+            if role(w) == 'dialog' and run.find_all(w, 'label', counter):
+                run.press(w, 'Kapat')
+                return True
+        time.sleep(0.2)
+    return False
+
+
+def leave(run, main):
+    """The menu's exit entry and "Evet" to its question; the process ends."""
+    header_buttons = [b for b in run.find_all(main, 'push button') if not name(b)]
+    run.click(header_buttons[0])
+    # The general menu opens under its button; the exit is its last visible entry.
+    time.sleep(0.5)
+    run.key('Up', 'Return')
+    question = wait_until('the exit question', lambda: next(
+        (w for w in run.windows() if run.find_all(w, 'push button', re.compile('Evet'))),
+        None))
+    run.press(question, re.compile('Evet'))
+    return run.wait_exit()
+
+
+def run_scenario(body):
+    """Runs body(args) and reports; arguments: client standin artifacts."""
+    client, standin, artifacts = sys.argv[1:4]
+    scenario = os.path.splitext(os.path.basename(sys.argv[0]))[0]
+    try:
+        body(client, standin, artifacts, scenario)
+    except Failure as error:
+        print('FAILED:', error)
+        sys.exit(1)
+    print('passed:', scenario)
+
+
+def dump(node, depth=0, maxdepth=30, out=sys.stdout):
+    """Prints the accessibility tree below a node (for writing scenarios)."""
+    if depth > maxdepth:
+        return
+    out.write('%s[%s] %r%s\n' % ('  ' * depth, role(node), name(node),
+                                 '' if showing(node) else ' (hidden)'))
+    for child in children(node):
+        dump(child, depth + 1, maxdepth, out)
