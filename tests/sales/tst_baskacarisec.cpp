@@ -1,0 +1,164 @@
+// The main window's salesperson entries as the program wires them, against a
+// recording fake server: "Başka Cari Seç" opens the customer selection and then
+// brings the header, the basket and the stock list over to the chosen customer;
+// "Raporlar" opens the report window on a connection of its own.
+
+#include "app/anapencere.h"
+#include "catalogue/stoklistesisayfasi.h"
+#include "istemcikurulumu.h"
+#include "recordingserver.h"
+#include "sales/raporform.h"
+#include "sales/seccari.h"
+#include "server/await.h"
+#include "server/baglan.h"
+#include "widgets/badgetabwidget.h"
+#include "widgets/buyukharfedit.h"
+#include "widgets/grid.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace orvan;
+using namespace orvan::test;
+
+namespace {
+
+const char *bosSepet =
+    "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+    "<FIELDS><FIELD attrname=\"SIRANO\" fieldtype=\"i4\"/><FIELD attrname=\"SEC\" "
+    "fieldtype=\"i4\"/><FIELD attrname=\"TUTAR\" fieldtype=\"r8\"/></FIELDS><PARAMS/>"
+    "</METADATA><ROWDATA/></DATAPACKET>";
+
+} // namespace
+
+class TstBaskaCariSec : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void baskaCariSec();
+    void raporlar();
+
+private:
+    void sunucuyaBagla(TForm1 &w);
+
+    RecordingServer m_sunucu;
+    QStringList m_genelHatalar;
+};
+
+void TstBaskaCariSec::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    setBaglanWait([](int) {});
+    setGeneralErrorReport([this](const QString &t) { m_genelHatalar << t; });
+    QVERIFY(m_sunucu.start());
+    m_sunucu.setResult("SepetSayisi", QJsonArray{2});
+    m_sunucu.setResult(
+        "TusSonuclariVer",
+        QJsonArray{QJsonObject{{"type", "baglantiu.TTusSonuclari"},
+                               {"id", 1},
+                               {"fields", QJsonObject{{"FAlindi", 1}, {"FSevkEdildi", 4}}}}});
+    m_sunucu.setResult(
+        "CariAra",
+        QJsonArray{RecordingServer::table(
+            {"CARINO", "CARIKOD", "CARIADI"}, {6, 26, 26},
+            {QJsonArray{12, "120.01.1012", "YILDIZ YEDEK PARÇA"},
+             QJsonArray{15, "120.01.1015", "A&B OTO #2"}})});
+    m_sunucu.setResult("SepetVer2", QJsonArray{QString::fromLatin1(bosSepet)});
+}
+
+void TstBaskaCariSec::sunucuyaBagla(TForm1 &w)
+{
+    w.bagc().setHostName(QStringLiteral("127.0.0.1"));
+    w.bagc().setPort(QString::number(m_sunucu.port()));
+    w.sbilgi().setMusteriTipi(1);
+    w.sbilgi().setADI(QStringLiteral("SATICI"));
+    w.sbilgi().setCARINO(12);
+    w.sbilgi().setCariAdi(QStringLiteral("YILDIZ YEDEK PARÇA"));
+    w.sbilgi().setSaticiAdi(QStringLiteral("AHMET YILMAZ"));
+    w.RolDuzeniUygula();
+}
+
+void TstBaskaCariSec::baskaCariSec()
+{
+    TForm1 w;
+    sayfalariBagla(w);
+    sunucuyaBagla(w);
+    auto *stokListesi = w.sayfaKabi(Sayfa::StokListesi)->findChild<StokListesiSayfasi *>();
+    QVERIFY(stokListesi);
+    DataSet &stok = stokListesi->stok();
+    stok.setFields({{QStringLiteral("ADI"), FieldType::String, 20, 0, {}}});
+    stok.setString(stok.appendRecord(), 0, QStringLiteral("FREN BALATASI"));
+    stokListesi->grid()->refresh();
+    w.sayfaBasligiYaz(Sayfa::StokListesi, QStringLiteral("1=Stok Listesi"));
+    w.sayfaGoster(Sayfa::Sepet);
+    w.araedit->setText(QStringLiteral("FREN"));
+    m_sunucu.clearCalls();
+
+    bool secimAcildi = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *p = qobject_cast<Tseccari *>(QApplication::activeModalWidget());
+        QVERIFY(p);
+        secimAcildi = p->dugme(1)->text() == "2" && p->dugme(7)->text() == "4";
+        p->CariAraListele();
+        p->grid()->setFocusedRecord(1);
+        p->CariSec();
+    });
+    w.musteritus->click();
+
+    QVERIFY(secimAcildi);
+    QCOMPARE(w.sbilgi().CARINO(), 15);
+    QCOMPARE(w.cariadilbl->text(), QStringLiteral("A&B OTO #2"));
+    QCOMPARE(w.kullanicilbl->text(), QStringLiteral("SATICI"));
+    const QVector<RecordedCall> sepet = m_sunucu.calls("SepetVer2");
+    QCOMPARE(sepet.size(), 1);
+    QCOMPARE(sepet.at(0).parameters.at(0).toInt(), 15);
+    QCOMPARE(stok.recordCount(), 0);
+    QCOMPARE(w.sayfaBasligi(Sayfa::StokListesi), QStringLiteral("0=Stok Listesi"));
+    QVERIFY(w.sayfaGorunur(Sayfa::StokListesi));
+    QCOMPARE(w.sayfalar()->currentWidget(), w.sayfaKabi(Sayfa::StokListesi));
+    QCOMPARE(w.araedit->selectedText(), QStringLiteral("FREN"));
+
+    // Closed without a choice: the customer stays, the refresh still runs.
+    QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
+    w.musteritus->click();
+    QCOMPARE(w.sbilgi().CARINO(), 15);
+    QCOMPARE(m_sunucu.calls("SepetVer2").size(), 2);
+    QVERIFY2(m_genelHatalar.isEmpty(), qPrintable(m_genelHatalar.join('\n')));
+}
+
+void TstBaskaCariSec::raporlar()
+{
+    TForm1 w;
+    sayfalariBagla(w);
+    sunucuyaBagla(w);
+    bool acildi = false;
+    bool kendiBaglantisi = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *p = qobject_cast<Traporform *>(QApplication::activeModalWidget());
+        QVERIFY(p);
+        acildi = p->windowTitle() == QLatin1String("Raporlar")
+                 && (p->windowState() & Qt::WindowMaximized);
+        m_sunucu.setResult("RaporAlinanSiparisler",
+                           QJsonArray{RecordingServer::table({"SATICIADI", "TUTAR"}, {26, 7},
+                                                             {QJsonArray{"AHMET YILMAZ", 10}})});
+        const int oncekiBaglantilar = m_sunucu.connectionCount();
+        p->Button1Click();
+        kendiBaglantisi = m_sunucu.connectionCount() > oncekiBaglantilar
+                          && !w.bagc().isOpen() && p->siparis().recordCount() == 1;
+        p->close();
+    });
+    w.R1->trigger();
+    QVERIFY(acildi);
+    QVERIFY(kendiBaglantisi);
+}
+
+QTEST_MAIN(TstBaskaCariSec)
+#include "tst_baskacarisec.moc"
