@@ -23,6 +23,7 @@ void RaporAc(ServerConnection &bag, const TSonucBilgisi &bilgi, const RaporIsteg
     QFile::remove(yol);
 
     bag.open();
+    bool yazildi = false;
     {
         BaglantiKapatici kapat(bag);
         const QDate ikinci = istek.ikiTarih ? tarih2 : tarih1;
@@ -31,12 +32,15 @@ void RaporAc(ServerConnection &bag, const TSonucBilgisi &bilgi, const RaporIsteg
         try {
             raporGetir(bag, istek.raporno, bilgi.Sirano(), istek.carino, istek.saticiadi,
                        raporTarihi(tarih1), raporTarihi(ikinci), veri, boy);
-            pdfBelgesiniKaydet(yol, veri, boy);
+            yazildi = pdfBelgesiniKaydet(yol, veri, boy);
         } catch (const std::exception &) {
             // A report that does not arrive is simply not there: no message.
         }
     }
-    pdfBelgesiniAc(yol, sahip);
+    // Only the document of this request is opened: an older file that could not be
+    // replaced may be another customer's report under the same name.
+    if (yazildi)
+        pdfBelgesiniAc(yol, sahip);
 }
 
 } // namespace orvan

@@ -23,8 +23,9 @@ struct RaporIstegi;
 //    the call are dropped silently;
 // 4. saves the document only when its size is above 0 and the bytes that arrived
 //    match it; closes bag;
-// 5. opens the file that stands at the path, if any (the desktop's viewer, or
-//    the client's own viewer over sahip).
+// 5. opens the document when it was written by this request (the desktop's
+//    viewer, or the client's own viewer over sahip); an older file that could
+//    not be replaced is not shown in its place.
 void RaporAc(ServerConnection &bag, const TSonucBilgisi &bilgi, const RaporIstegi &istek,
              const QDate &tarih1, const QDate &tarih2, QWidget *sahip);
 

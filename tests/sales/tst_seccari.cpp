@@ -120,6 +120,7 @@ private slots:
     void raporIstenmez();
     void raporGelmez_data();
     void raporGelmez();
+    void eskiDosyaYeniRaporSanilmaz();
     void tarihSecPenceresi_data();
     void tarihSecPenceresi();
     void baskaCariSec();
@@ -621,6 +622,26 @@ void TstSecCari::raporGelmez()
     p->CariTopluAlacakVadeleri1Click();
     QCOMPARE(m_sunucu->calls("RaporGetir").size(), 1);
     QVERIFY(!QFile::exists(yol));
+    QVERIFY(m_acilanlar.isEmpty());
+    QVERIFY(m_genelHatalar.isEmpty());
+}
+
+void TstSecCari::eskiDosyaYeniRaporSanilmaz()
+{
+    // Something that stands under the report's name and cannot be replaced (here
+    // a folder with content) is not opened as if it were the report asked for.
+    const QString yol = m_belgeler->filePath("rapor6.pdf");
+    QVERIFY(QDir().mkpath(yol));
+    QFile icinde(yol + "/baska.pdf");
+    QVERIFY(icinde.open(QIODevice::WriteOnly));
+    icinde.close();
+    auto p = pencere();
+    p->tarihSorucu = [](QWidget *, bool, QDate &t1, QDate &t2) {
+        t1 = t2 = QDate(2026, 5, 1);
+        return true;
+    };
+    p->CariTopluAlacakVadeleri1Click();
+    QCOMPARE(m_sunucu->calls("RaporGetir").size(), 1);
     QVERIFY(m_acilanlar.isEmpty());
     QVERIFY(m_genelHatalar.isEmpty());
 }
