@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,6 +25,19 @@ namespace {
 // is about 40 MB), low enough that a broken length never exhausts memory.
 constexpr qint64 maxBodySize = qint64(1) << 30;
 constexpr int maxLineLength = 64 * 1024;
+
+// A large answer's buffer is filled once, front to back: large pages spare the
+// system one page fault per 4 KB of it (a 40 MB answer, ten thousand of them).
+void askForLargePages(char *data, qint64 size)
+{
+    constexpr quintptr largePage = 2 * 1024 * 1024;
+    if (size < qint64(4 * largePage))
+        return;
+    const quintptr begin = (quintptr(data) + largePage - 1) & ~(largePage - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(largePage - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 QString systemError(int error)
 {
@@ -266,6 +280,7 @@ QByteArray ServerConnection::readExactly(qint64 count)
     // the final size (a large answer is neither grown step by step nor copied).
     const qint64 buffered = qMin<qint64>(count, m_in.size() - m_inPos);
     QByteArray data(count, Qt::Uninitialized);
+    askForLargePages(data.data(), count);
     std::memcpy(data.data(), m_in.constData() + m_inPos, size_t(buffered));
     m_inPos += buffered;
     qint64 have = buffered;
