@@ -260,6 +260,7 @@ void TstSecCari::aramaMetni()
     auto p = pencere();
     p->show();
     QVERIFY(QTest::qWaitForWindowActive(p.get()));
+    QVERIFY(p->NEdit1()->hasFocus());   // the search box has the focus at start
     p->NEdit1()->setText(kutu);
     if (tumu)
         p->dugme(0)->click();
