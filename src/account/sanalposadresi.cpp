@@ -1,18 +1,37 @@
 #include "account/sanalposadresi.h"
 
+#include "app/urlcoding.h"
+
 namespace orvan {
 
-QString sanalPosAdresi(const QString &webTabani, int carino, const QString &cariAdi,
-                       const QString &bakiye)
+namespace {
+
+QString sayfaTabani(const QString &webTabani)
 {
     QString taban = webTabani;
     if (!taban.endsWith(QLatin1Char('/')))
         taban += QLatin1Char('/');
     if (taban.startsWith(QLatin1String("https://")))
         taban.replace(0, 5, QStringLiteral("http"));
-    return taban + QStringLiteral("velankart.html?carino=") + QString::number(carino)
+    return taban + QStringLiteral("velankart.html?carino=");
+}
+
+} // namespace
+
+QString sanalPosAdresi(const QString &webTabani, int carino, const QString &cariAdi,
+                       const QString &bakiye)
+{
+    return sayfaTabani(webTabani) + QString::number(carino)
         + QStringLiteral("&sube=MERKEZ&firmasi=") + cariAdi + QStringLiteral("&bakiye=")
         + bakiye;
+}
+
+QString sanalPosAdresiKodlu(const QString &webTabani, int carino, const QString &cariAdi,
+                            const QString &bakiye)
+{
+    return sayfaTabani(webTabani) + QString::number(carino)
+        + QStringLiteral("&sube=MERKEZ&firmasi=") + urlSorguDegeri(cariAdi)
+        + QStringLiteral("&bakiye=") + urlSorguDegeri(bakiye);
 }
 
 SanalPosHedefi sanalPosHedefi(int tarayiciSurumu, const QString &chromeYolu)

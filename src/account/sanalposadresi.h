@@ -12,6 +12,12 @@ namespace orvan {
 QString sanalPosAdresi(const QString &webTabani, int carino, const QString &cariAdi,
                        const QString &bakiye);
 
+// The same address with the two texts encoded as query values (UTF-8, blank %20,
+// "&" %26, "#" %23, "=" %3D): what is actually requested. A customer name such as
+// "A&B OTO #2" then reaches the page whole and the balance is not cut off.
+QString sanalPosAdresiKodlu(const QString &webTabani, int carino, const QString &cariAdi,
+                            const QString &bakiye);
+
 enum class SanalPosHedefi {
     Gomulu,    // the page's embedded web view
     Harici,    // an installed Chromium or Chrome, with the encoded address

@@ -5,7 +5,6 @@
 #include "app/anapencerebaglami.h"
 #include "app/browserprobes.h"
 #include "app/mesajkutusu.h"
-#include "app/urlcoding.h"
 #include "server/baglan.h"
 #include "server/servermethods.h"
 #include "server/sonucbilgisi.h"
@@ -60,15 +59,19 @@ void SanalPosSayfasi::sayfaGosterildi()
     const TSonucBilgisi &oturum = m_baglam->sbilgi();
     const QString adres = sanalPosAdresi(webSunucuTabani(), oturum.CARINO(), oturum.CariAdi(),
                                          bakiye);
+    // The request itself carries each value encoded on its own, so that an "&" or
+    // "#" in the customer's name cannot cut the balance off the address.
+    const QString kodlu = sanalPosAdresiKodlu(webSunucuTabani(), oturum.CARINO(),
+                                              oturum.CariAdi(), bakiye);
     const QString tarayici = chromeYolu();
     switch (sanalPosHedefi(tarayiciSurumu(), tarayici)) {
     case SanalPosHedefi::Gomulu:
         m_sonAdres = adres;
-        gomuluAc(adres);
+        gomuluAc(kodlu);
         break;
     case SanalPosHedefi::Harici:
-        m_sonAdres = UrlKodla(adres);
-        hariciBaslat(tarayici.trimmed(), m_sonAdres);
+        m_sonAdres = kodlu;
+        hariciBaslat(tarayici.trimmed(), kodlu);
         break;
     case SanalPosHedefi::Yok:
         MesajKutusu(sanalPosGuvenlikUyarisi(), MesajTipi::Uyari, DugmeTamam, 0, DugmeTamam);
@@ -82,8 +85,7 @@ void SanalPosSayfasi::gomuluGoster(const QString &adres)
         m_sitem = new QWebEngineView(this);
         m_duzen->addWidget(m_sitem);
     }
-    // The address goes as it stands; the view encodes what the wire needs.
-    m_sitem->load(QUrl(adres));
+    m_sitem->load(QUrl::fromEncoded(adres.toUtf8()));
 }
 
 } // namespace orvan

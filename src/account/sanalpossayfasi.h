@@ -29,10 +29,12 @@ public:
 
     // The embedded view, made when the page first opens in it.
     QWebEngineView *sitem() const { return m_sitem; }
+    // The last address opened: as built (not encoded) for the embedded view, encoded
+    // for the external browser.
     QString sonAdres() const { return m_sonAdres; }
 
     // Seams: the two machine probes, the start of the external browser (program,
-    // encoded address) and the navigation of the embedded view.
+    // encoded address) and the navigation of the embedded view (encoded address).
     std::function<int()> tarayiciSurumu;
     std::function<QString()> chromeYolu;
     std::function<bool(const QString &program, const QString &adres)> hariciBaslat;

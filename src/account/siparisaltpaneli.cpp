@@ -28,6 +28,7 @@ QPlainTextEdit *notKutusu(QWidget *sahip)
 {
     auto *kutu = new QPlainTextEdit(sahip);
     kutu->setReadOnly(true);
+    kutu->setMinimumHeight(60);
     return kutu;
 }
 
@@ -36,6 +37,8 @@ QPlainTextEdit *notKutusu(QWidget *sahip)
 SiparisAltPaneli::SiparisAltPaneli(QWidget *parent)
     : QWidget(parent)
 {
+    // The lines above get the height; the panel keeps what its rows need.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *duzen = new QHBoxLayout(this);
     duzen->setContentsMargins(4, 4, 4, 4);
 

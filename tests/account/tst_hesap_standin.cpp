@@ -287,14 +287,16 @@ void TstHesapStandin::hesapSayfalari()
 
     // "Sanal Pos": the balance from the server goes into the page's address.
     auto *pos = sayfa<SanalPosSayfasi>(w, Sayfa::SanalPos);
-    QString adres;
-    pos->gomuluAc = [&adres](const QString &a) { adres = a; };
+    QString istenen;
+    pos->gomuluAc = [&istenen](const QString &a) { istenen = a; };
     w.sayfaGoster(Sayfa::SanalPos);
+    const QString adres = pos->sonAdres();
     QVERIFY2(adres.contains(QStringLiteral("velankart.html?carino=") + QString::number(carino)
                             + QStringLiteral("&sube=MERKEZ&firmasi=") + w.sbilgi().CariAdi()
                             + QStringLiteral("&bakiye=")),
              qPrintable(adres));
     QVERIFY(!adres.endsWith(QStringLiteral("&bakiye=")));
+    QCOMPARE(QUrl::fromPercentEncoding(istenen.toUtf8()), adres);
 
     QVERIFY2(m_hatalar.isEmpty(), qPrintable(m_hatalar.join('|')));
     QVERIFY2(m_mesajlar.isEmpty(), qPrintable(m_mesajlar.join('|')));

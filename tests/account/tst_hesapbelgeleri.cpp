@@ -435,7 +435,8 @@ void TstHesapBelgeleri::sanalPos_data()
                                        "&sube=MERKEZ&firmasi=ÖZ OTO&bakiye=1.234,50");
     const QString kodlu = QStringLiteral("http://127.0.0.1:8080/velankart.html?carino=12"
                                          "&sube=MERKEZ&firmasi=%C3%96Z%20OTO&bakiye=1.234,50");
-    QTest::newRow("gömülü") << "1.234,50" << 600 << "/usr/bin/chromium" << ham << "" << ""
+    // The embedded view requests the encoded address too; the page keeps it as built.
+    QTest::newRow("gömülü") << "1.234,50" << 600 << "/usr/bin/chromium" << kodlu << "" << ""
                             << false;
     QTest::newRow("Chrome") << "1.234,50" << 11 << "/opt/chrome" << ""
                             << "/opt/chrome " + kodlu << "" << false;
@@ -473,6 +474,8 @@ void TstHesapBelgeleri::sanalPos()
     sayfa.sayfaGosterildi();
     QCOMPARE(m_sunucu.calls(QStringLiteral("CariDurumVer")).first().parameters, QJsonArray{12});
     QCOMPARE(gomuluAdres, gomulu);
+    if (!gomulu.isEmpty())
+        QCOMPARE(sayfa.sonAdres(), QUrl::fromPercentEncoding(gomulu.toUtf8()));
     QCOMPARE(hariciAdres, harici);
     QCOMPARE(m_mesajlar, mesaj.isEmpty() ? QStringList() : QStringList{mesaj});
     QCOMPARE(ana.gosterilenSayfalar.contains(Sayfa::StokListesi), stokListesine);

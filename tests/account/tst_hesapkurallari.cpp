@@ -248,6 +248,16 @@ void TstHesapKurallari::sanalPosAdresiKurali()
     QCOMPARE(UrlKodla(adres),
              QStringLiteral("http://web.example/velankart.html?carino=17&sube=MERKEZ"
                             "&firmasi=%C3%96Z%20KARDE%C5%9ELER%20OTO&bakiye=1.234,50"));
+    // Each value encoded on its own gives the same address for such a name...
+    QCOMPARE(sanalPosAdresiKodlu(QStringLiteral("http://web.example/"), 17,
+                                 QStringLiteral("ÖZ KARDEŞLER OTO"), QStringLiteral("1.234,50")),
+             UrlKodla(adres));
+    // ...and keeps an "&" or "#" of the name inside its value, so that the balance
+    // still arrives.
+    QCOMPARE(sanalPosAdresiKodlu(QStringLiteral("http://web.example/"), 3,
+                                 QStringLiteral("A&B OTO #2"), QStringLiteral("-5,00")),
+             QStringLiteral("http://web.example/velankart.html?carino=3&sube=MERKEZ"
+                            "&firmasi=A%26B%20OTO%20%232&bakiye=-5,00"));
     // Plain HTTP, whatever the web server's base says.
     QVERIFY(sanalPosAdresi(QStringLiteral("https://web.example"), 1, {}, QStringLiteral("0"))
                 .startsWith(QStringLiteral("http://web.example/velankart.html?")));
