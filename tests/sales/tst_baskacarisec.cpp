@@ -3,7 +3,9 @@
 // brings the header, the basket and the stock list over to the chosen customer;
 // "Raporlar" opens the report window on a connection of its own.
 
+#include "account/modalgosterim.h"
 #include "app/anapencere.h"
+#include "app/girisdevirleri.h"
 #include "catalogue/stoklistesisayfasi.h"
 #include "istemcikurulumu.h"
 #include "recordingserver.h"
@@ -45,6 +47,7 @@ private slots:
     void initTestCase();
     void baskaCariSec();
     void raporlar();
+    void bakiyeleriGosterOturumuDegistirmez();
 
 private:
     void sunucuyaBagla(TForm1 &w);
@@ -158,6 +161,42 @@ void TstBaskaCariSec::raporlar()
     w.R1->trigger();
     QVERIFY(acildi);
     QVERIFY(kendiBaglantisi);
+}
+
+void TstBaskaCariSec::bakiyeleriGosterOturumuDegistirmez()
+{
+    // The login's hand-off with the balances window of the program: the balances
+    // of the row's customer, the salesperson's own customer unchanged.
+    TForm1 w;
+    sayfalariBagla(w);
+    sunucuyaBagla(w);
+    m_sunucu.setResult("BakiyelerVer2",
+                       QJsonArray{RecordingServer::table({"STOKNO", "MIKTAR"}, {6, 7}, {})});
+    m_sunucu.clearCalls();
+    m_genelHatalar.clear();
+    QString bakiyePenceresi;
+    setModalGosterici([&](QDialog &pencere) {
+        bakiyePenceresi = pencere.metaObject()->className();
+        return int(QDialog::Rejected);
+    });
+    QTimer::singleShot(0, this, [&] {
+        auto *p = qobject_cast<Tseccari *>(QApplication::activeModalWidget());
+        QVERIFY(p);
+        p->CariAraListele();
+        p->grid()->setFocusedRecord(1);
+        p->findChild<QAction *>("B1")->trigger();
+        p->close();
+    });
+    QVERIFY(!girisDevirleri().cariSecimiAc(&w, w.bagc(), w.sbilgi()));
+    setModalGosterici({});
+
+    QVERIFY2(m_genelHatalar.isEmpty(), qPrintable(m_genelHatalar.join('\n')));
+    QVERIFY(!bakiyePenceresi.isEmpty());
+    QCOMPARE(w.sbilgi().CARINO(), 12);
+    QCOMPARE(w.sbilgi().CariAdi(), QStringLiteral("YILDIZ YEDEK PARÇA"));
+    const QVector<RecordedCall> bakiye = m_sunucu.calls("BakiyelerVer2");
+    QCOMPARE(bakiye.size(), 1);
+    QCOMPARE(bakiye.at(0).parameters.at(0).toInt(), 15);
 }
 
 QTEST_MAIN(TstBaskaCariSec)
