@@ -175,6 +175,8 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *parent)
     dugmeler->addStretch();
     altBolum->addLayout(dugmeler);
     duzen->addLayout(altBolum);
+    kapat->setAutoDefault(false);
+    excel->setAutoDefault(false);
     connect(kapat, &QPushButton::clicked, this, &QDialog::accept);
     connect(excel, &QPushButton::clicked, this, [this] { saveGridAsExcel(this, *m_grid); });
 
@@ -207,9 +209,9 @@ void Tayrinti_fatura::EnIyile()
     _evrakno->setText(alanMetni(fatura, "EVRAKNO"));
     _vadegun->setText(alanMetni(fatura, "STOKHAR_VADE"));
 
+    // Left edge 40 on a full-width owner: centred on its owner when shown.
     const QRect ekran = ekranAlani();
     resize(ekran.width() - 80, ekran.height() - 150);
-    move(ekran.left() + 40, y());
 }
 
 void FaturaAc(AnaPencereBaglami &ana, int idno)

@@ -61,9 +61,10 @@ void Tayrinti_siparis::DipGoster()
 
 void Tayrinti_siparis::pencereyiBoyutla()
 {
+    // Left edge 50 on a full-width owner: the window is centred on its owner when
+    // it is shown.
     const QRect ekran = ekranAlani();
     resize(ekran.width() - 100, ekran.height() - 150);
-    move(ekran.left() + 50, y());
 }
 
 void Tayrinti_siparis::Button2Click()

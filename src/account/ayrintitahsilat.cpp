@@ -66,6 +66,9 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget *parent)
     dugmeler->addWidget(excel);
     dugmeler->addWidget(kapat);
     duzen->addLayout(dugmeler);
+    m_belgeyaz->setAutoDefault(false);
+    excel->setAutoDefault(false);
+    kapat->setAutoDefault(false);
     connect(kapat, &QPushButton::clicked, this, &QDialog::accept);
     connect(excel, &QPushButton::clicked, this, [this] { saveGridAsExcel(this, *m_grid); });
     connect(m_belgeyaz, &QPushButton::clicked, this, [this] {

@@ -181,11 +181,18 @@ void Tbakiyesiparisler::odakDegisti(int kayit)
     m_alt->dipYaz(m_asagi, false);
 }
 
+void Tbakiyesiparisler::reject()
+{
+    if (isWindow())
+        QDialog::reject();
+}
+
 void Tbakiyesiparisler::Goster()
 {
+    // Left edge 50 on a full-width owner: the window is centred on its owner when
+    // it is shown.
     const QRect ekran = ekranAlani();
     resize(ekran.width() - 100, ekran.height() - 150);
-    move(ekran.left() + 50, y());
 }
 
 void Tbakiyesiparisler::kolonlariDuzenle()

@@ -67,6 +67,9 @@ public:
     // The screen the widths and the size follow; tests replace it.
     std::function<QRect()> ekranAlani;
 
+    // Escape closes the window only where it is a window of its own, not in its tab.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *nesne, QEvent *olay) override;
 

@@ -87,8 +87,11 @@ SiparisAltPaneli::SiparisAltPaneli(QWidget *parent)
     auto *dugmeler = new QVBoxLayout;
     Button1 = new QPushButton(QStringLiteral("Kapat"), this);
     Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
-    Button1->setMinimumHeight(40);
-    Button2->setMinimumHeight(40);
+    // Enter in the grid is the grid's (incremental search), not a button's.
+    for (QPushButton *dugme : {Button1, Button2}) {
+        dugme->setMinimumHeight(40);
+        dugme->setAutoDefault(false);
+    }
     dugmeler->addWidget(Button1);
     dugmeler->addWidget(Button2);
     dugmeler->addStretch();

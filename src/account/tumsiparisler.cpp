@@ -35,6 +35,8 @@ Ttumsiparisler::Ttumsiparisler(QWidget *parent)
     dugmeler->addWidget(excel);
     dugmeler->addWidget(kapat);
     duzen->addLayout(dugmeler);
+    excel->setAutoDefault(false);
+    kapat->setAutoDefault(false);
     connect(kapat, &QPushButton::clicked, this, &QDialog::accept);
     connect(excel, &QPushButton::clicked, this, [this] { saveGridAsExcel(this, *m_grid); });
 

@@ -18,6 +18,7 @@
 #include "server/baglan.h"
 #include "typetext.h"
 #include "widgets/grid.h"
+#include "widgets/gridtableview.h"
 
 #include <QAction>
 #include <QLabel>
@@ -405,6 +406,9 @@ void TstBakiyeSiparisler::sekmeHerZiyaretteYeniden()
     QVERIFY(ilk->alt()->Button1->isHidden());
     QCOMPARE(ilk->geometry(), QRect(QPoint(0, 0), sayfa->size()));
     QCOMPARE(m_sunucu.calls(QStringLiteral("BakiyelerVer2")).size(), 1);
+    // Escape does not close the list out of its tab.
+    QTest::keyClick(ilk->cxGrid2()->view(), Qt::Key_Escape);
+    QVERIFY(ilk->isVisible());
 
     sekmeler.setCurrentWidget(stoklar);   // the page is left: its window goes
     QVERIFY(!ilk);
