@@ -25,6 +25,24 @@ class Failure(Exception):
     pass
 
 
+# The display and the accessibility bus serve every run of a scenario (the
+# accessibility library keeps its first bus); they end with the process.
+_session_procs = []
+
+
+def _end_session():
+    for proc in _session_procs:
+        if proc.poll() is None:
+            try:
+                os.killpg(proc.pid, signal.SIGTERM)
+            except Exception:
+                pass
+
+
+import atexit  # noqa: E402
+atexit.register(_end_session)
+
+
 def wait_until(what, predicate, timeout=15.0, step=0.1):
     end = time.time() + timeout
     while True:
@@ -72,6 +90,17 @@ def showing(node):
         return False
 
 
+def on_screen(node):
+    """Showing and with an area: a hidden tab of a tab strip is listed, but has none."""
+    if not showing(node):
+        return False
+    try:
+        ext = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except Exception:
+        return False
+    return ext.width > 0 and ext.height > 0
+
+
 def matches(pattern, text):
     if pattern is None:
         return True
@@ -93,11 +122,13 @@ class Run:
         os.makedirs(artifacts, exist_ok=True)
         self.work = tempfile.mkdtemp(prefix='orvan-e2e-')
         self.procs = []
+        self.session_procs = _session_procs
         self.client_proc = None
         self.db = os.path.join(self.work, 'standin.db')
         self.home = os.path.join(self.work, 'home')
         os.makedirs(os.path.join(self.home, 'Documents'))
-        self._start_display(width, height)
+        if not _session_procs:
+            self._start_display(width, height)
         self._start_standin(stocks, computer_id, user, standin_args)
 
     # --- set-up ------------------------------------------------------------
@@ -110,37 +141,42 @@ class Run:
         return proc
 
     def _start_display(self, width, height):
-        # Another display may take the same number at the same moment: try again
-        # until a server of ours answers.
-        for _ in range(5):
-            r, w = os.pipe()
-            proc = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0',
+        # A display number of our own, away from the ones xvfb-run and others
+        # take; another run may still take the same one at the same moment, so
+        # try again until a server of ours answers.
+        import random
+        for _ in range(10):
+            number = random.randint(200, 899)
+            if os.path.exists('/tmp/.X%d-lock' % number):
+                continue
+            proc = subprocess.Popen(['Xvfb', ':%d' % number, '-screen', '0',
                                      '%dx%dx24' % (width, height), '-nolisten', 'tcp'],
-                                    pass_fds=(w,), stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, start_new_session=True)
-            os.close(w)
-            number = b''
-            end = time.time() + 10
-            while not number.endswith(b'\n') and time.time() < end:
-                chunk = os.read(r, 16)
-                if not chunk:
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                    start_new_session=True)
+            display = ':%d' % number
+            answered = False
+            for _ in range(50):
+                if proc.poll() is not None:
                     break
-                number += chunk
-            os.close(r)
-            display = ':' + number.decode().strip()
-            if number.strip() and proc.poll() is None and subprocess.run(
-                    ['xdpyinfo', '-display', display], stdout=subprocess.DEVNULL,
-                    stderr=subprocess.DEVNULL).returncode == 0:
-                self.procs.append(proc)
+                if subprocess.run(['xdpyinfo', '-display', display], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode == 0:
+                    answered = True
+                    break
+                time.sleep(0.1)
+            if answered:
+                _session_procs.append(proc)
                 os.environ['DISPLAY'] = display
                 break
-            proc.kill()
+            if proc.poll() is None:
+                proc.kill()
             proc.wait()
         else:
             raise Failure('no virtual display could be started')
         # The accessibility bus of this session (the test runs in a session bus
         # of its own, see run_scenario.sh).
-        self._spawn(['/usr/libexec/at-spi-bus-launcher', '--launch-immediately'], 'atspi.log')
+        _session_procs.append(subprocess.Popen(
+            ['/usr/libexec/at-spi-bus-launcher', '--launch-immediately'],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True))
         time.sleep(0.5)
         global pyatspi
         if pyatspi is None:
