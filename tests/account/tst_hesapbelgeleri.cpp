@@ -95,6 +95,7 @@ private slots:
     void init();
     void cleanup();
     void siparisAyrintisi();
+    void sunucuYokkenAyrintiBosAcilir();
     void oncekiSiparislerMenusu();
     void ekstreBelgeleriAcar();
     void tahsilatPdfDugmesi_data();
@@ -122,6 +123,7 @@ void TstHesapBelgeleri::initTestCase()
     QVERIFY(m_belgeler.isValid());
     setBelgelerKlasoruOverride(m_belgeler.path());
     setBaglanWait([](int) {});
+    setBaglanMessage([this](const QString &metin) { m_mesajlar << metin; });
     setMesajKutusuResponder([this](const MesajKutusuIstek &istek) {
         m_mesajlar << istek.metin;
         return int(SonucTamam);
@@ -184,6 +186,26 @@ void TstHesapBelgeleri::siparisAyrintisi()
                                     "159,30", "Durum 301", "A&B KARGO", notlar}));
     const QRect ekran = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(boyut, QRect(0, 0, ekran.width() - 100, ekran.height() - 150));
+}
+
+void TstHesapBelgeleri::sunucuYokkenAyrintiBosAcilir()
+{
+    // Each of the two loads reports the connection failure and is skipped; the
+    // window still opens, with zero totals.
+    RecordingServer kapali;
+    QVERIFY(kapali.start());
+    const quint16 port = kapali.port();
+    kapali.stop();
+    QStringList toplamlar;
+    setModalGosterici([&toplamlar](QDialog &d) {
+        if (auto *p = qobject_cast<Tayrinti_siparis *>(&d))
+            toplamlar = QStringList{p->alt()->aratoplaml->text(), p->alt()->geneltoplaml->text()};
+        return 0;
+    });
+    FakeAnaPencere ana(port);
+    siparisAyrintisiniAc(nullptr, ana.bagc(), 12, 301);
+    QCOMPARE(toplamlar, (QStringList{"0,00", "00,00"}));
+    QCOMPARE(m_mesajlar, (QStringList{baglantiKurulamiyorMesaji(), baglantiKurulamiyorMesaji()}));
 }
 
 void TstHesapBelgeleri::oncekiSiparislerMenusu()
