@@ -29,6 +29,7 @@ QPlainTextEdit *notKutusu(QWidget *sahip)
     auto *kutu = new QPlainTextEdit(sahip);
     kutu->setReadOnly(true);
     kutu->setMinimumHeight(60);
+    kutu->setMaximumHeight(130);
     return kutu;
 }
 
