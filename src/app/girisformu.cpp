@@ -96,6 +96,8 @@ Tgirisform::Tgirisform(ServerConnection &bagim, TSonucBilgisi &Bilgim, QWidget *
     Label2->setGeometry(44, 340, 280, 22);
     sifre = new BuyukHarfEdit(this);
     sifre->setEchoMode(QLineEdit::Password);
+    // "*" for every character, not the style's dot.
+    sifre->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     sifre->setGeometry(44, 364, 280, 30);
 
     benihatirla = new QCheckBox(QStringLiteral("Beni hatırla"), this);
@@ -199,7 +201,7 @@ bool Tgirisform::eventFilter(QObject *watched, QEvent *event)
 
 void Tgirisform::bosUyarisi(const QString &metin, BuyukHarfEdit *kutu)
 {
-    QApplication::beep();
+    // The warning dialog sounds the error beep itself.
     MesajKutusu(metin, MesajTipi::Uyari, DugmeTamam, 0, DugmeTamam);
     kutu->selectAll();
     kutu->setFocus();

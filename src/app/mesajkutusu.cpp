@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QPushButton>
 
 namespace orvan {
@@ -48,6 +49,20 @@ const DugmeBilgisi *bilgi(MesajDugmesi dugme)
 
 QMutex responderMutex;
 MesajKutusuResponder currentResponder;
+
+MesajSesi &mesajSesiFonksiyonu()
+{
+    static MesajSesi ses;
+    return ses;
+}
+
+MesajSesi mesajSesi()
+{
+    QMutexLocker lock(&responderMutex);
+    if (mesajSesiFonksiyonu())
+        return mesajSesiFonksiyonu();
+    return [](MesajTipi) { QApplication::beep(); };
+}
 
 MesajKutusuResponder responder()
 {
@@ -166,14 +181,28 @@ int MesajKutusu(const QString &metin, MesajTipi tip, MesajDugmeleri dugmeler,
     istek.yardimBaglami = yardimBaglami;
     istek.varsayilan = varsayilan;
 
+    if (tip != MesajTipi::Ozel)
+        mesajSesi()(tip);
     if (const MesajKutusuResponder answer = responder())
         return answer(istek);
 
-    std::unique_ptr<QMessageBox> box = mesajKutusuHazirla(istek, QApplication::activeWindow());
-    if (tip != MesajTipi::Ozel)
-        QApplication::beep();
+    // One owner at a time: the window the box is centred over (it takes the box
+    // with it if it is destroyed while the box is open), or this function when
+    // there is no such window. The pointer only watches.
+    QPointer<QMessageBox> box =
+        mesajKutusuHazirla(istek, QApplication::activeWindow()).release();
     box->exec();
-    return mesajKutusuSonucu(*box);
+    if (!box)
+        return SonucVazgec;
+    const int sonuc = mesajKutusuSonucu(*box);
+    delete box.data();
+    return sonuc;
+}
+
+void setMesajSesi(MesajSesi ses)
+{
+    QMutexLocker lock(&responderMutex);
+    mesajSesiFonksiyonu() = std::move(ses);
 }
 
 void setMesajKutusuResponder(MesajKutusuResponder r)

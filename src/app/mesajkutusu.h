@@ -86,6 +86,12 @@ int mesajKutusuSonucu(const QMessageBox &box);
 using MesajKutusuResponder = std::function<int(const MesajKutusuIstek &)>;
 void setMesajKutusuResponder(MesajKutusuResponder responder);
 
+// The sound of a dialog's type, played once as the dialog opens (also when a
+// responder answers it); the custom type has none. Default: the system beep.
+// Tests count the sounds; an empty function restores the default.
+using MesajSesi = std::function<void(MesajTipi tip)>;
+void setMesajSesi(MesajSesi ses);
+
 } // namespace orvan
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(orvan::MesajDugmeleri)

@@ -176,6 +176,8 @@ void TstGirisFormu::buyukHarfYazilir()
     QCOMPARE(w.adi->text(), QStringLiteral("ALI"));
     typeText(w.sifre, QStringLiteral("şifre"));
     QCOMPARE(w.sifre->text(), QStringLiteral("ŞIFRE"));
+    // The password box shows a "*" for every character.
+    QCOMPARE(w.sifre->displayText(), QStringLiteral("*****"));
 }
 
 void TstGirisFormu::deneme_data()
@@ -305,10 +307,15 @@ void TstGirisFormu::bosKutularUyarir()
 {
     Tgirisform w(m_bagc, m_bilgi);
     w.show();
+    QList<MesajTipi> sesler;
+    setMesajSesi([&sesler](MesajTipi tip) { sesler << tip; });
     QTest::keyClick(w.adi, Qt::Key_Return);
     QTest::keyClick(w.sifre, Qt::Key_Return);
+    setMesajSesi({});
     QCOMPARE(m_mesajlar, (QStringList{QStringLiteral("Lütfen kullanıcı adını giriniz !"),
                                       QStringLiteral("Lütfen kullanıcı şifresini giriniz !")}));
+    // One beep per warning.
+    QCOMPARE(sesler, (QList<MesajTipi>{MesajTipi::Uyari, MesajTipi::Uyari}));
     QVERIFY(m_sunucu.calls().isEmpty());
     QCOMPARE(w.Button1->text(), QStringLiteral("Giriş"));
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <QPointer>
 #include <QtTest>
 
 #include <functional>
@@ -29,6 +30,7 @@ private slots:
     void escapeAndCloseMeanCancel();
     void helpDoesNotClose();
     void fifteenPointTextCentredOverActiveWindow();
+    void ownerDestroyedWhileOpen();
     void responderAnswersWithoutDialog();
 
 private:
@@ -220,6 +222,27 @@ void TestMesajKutusu::fifteenPointTextCentredOverActiveWindow()
     QCOMPARE(parent, &owner);
     QVERIFY2((centre - owner.frameGeometry().center()).manhattanLength() < 40,
              qPrintable(QStringLiteral("dialog centre %1,%2").arg(centre.x()).arg(centre.y())));
+}
+
+void TestMesajKutusu::ownerDestroyedWhileOpen()
+{
+    auto *owner = new QWidget;
+    owner->setGeometry(100, 80, 600, 400);
+    owner->show();
+    QApplication::setActiveWindow(owner);
+    QVERIFY(QTest::qWaitForWindowActive(owner));
+
+    QPointer<QMessageBox> seen;
+    QWidget *parent = nullptr;
+    const int answer = runDialog(QStringLiteral("Sepet Silindi !"), MesajTipi::Bilgi, DugmeTamam,
+                                 DugmeTamam, [&](QMessageBox *box) {
+        seen = box;
+        parent = box->parentWidget();
+        delete owner;   // the window goes away, and its message with it
+    });
+    QCOMPARE(parent, owner);
+    QVERIFY(seen.isNull());
+    QCOMPARE(answer, int(SonucVazgec));
 }
 
 void TestMesajKutusu::responderAnswersWithoutDialog()
