@@ -120,6 +120,8 @@ QWidget *TForm1::basligiKur()
         ad->setObjectName(QStringLiteral("baslikEtiketi"));
         *degerler[i] = new QLabel(baslik);
         (*degerler[i])->setWordWrap(true);
+        // Names come from the server: "<" and "&" are shown as they stand.
+        (*degerler[i])->setTextFormat(Qt::PlainText);
         izgara->addWidget(ad, i, 0, Qt::AlignLeft | Qt::AlignVCenter);
         izgara->addWidget(*degerler[i], i, 1);
     }

@@ -154,6 +154,7 @@ Tstokayarinti::Tstokayarinti(QWidget *parent)
         d->setFont(degerYazi);
         d->setStyleSheet(renk);
         d->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        d->setTextFormat(Qt::PlainText);   // server text, shown as it stands
         ustDuzen->addWidget(b, satir, 0, Qt::AlignLeft | Qt::AlignVCenter);
         ustDuzen->addWidget(d, satir, 1);
         return d;
@@ -186,6 +187,7 @@ Tstokayarinti::Tstokayarinti(QWidget *parent)
     auto etiket = [&](const QString &metin) {
         auto *e = new QLabel(metin, alt);
         e->setFont(etiketYazi);
+        e->setTextFormat(Qt::PlainText);   // the discount label carries server text
         e->setStyleSheet(renk);
         return e;
     };

@@ -51,6 +51,7 @@ private slots:
     void rolDuzeni_data();
     void rolDuzeni();
     void cikisSorar();
+    void baslikSunucuMetniniDuzGosterir();
     void girisVeBildirim();
 
 private:
@@ -119,6 +120,22 @@ void TstAnaPencere::rolDuzeni()
     QCOMPARE(stok->chooserColumns().contains(QStringLiteral("Kampanyalı")), kampanya);
     QCOMPARE(yeni->isColumnVisible(QStringLiteral("K")), kampanya);
     QCOMPARE(yeni->isColumnVisible(QStringLiteral("KAMPFIYAT")), kampanya);
+}
+
+void TstAnaPencere::baslikSunucuMetniniDuzGosterir()
+{
+    TForm1 w;
+    const QString isaretli = QStringLiteral("<b>A&amp;B</b>");
+    w.sbilgi().setADI(isaretli);
+    w.sbilgi().setCariAdi(isaretli);
+    w.sbilgi().setSaticiAdi(isaretli);
+    w.AnaBilgiAl();
+    QCOMPARE(w.cariadilbl->text(), isaretli);
+    for (QLabel *l : {w.kullanicilbl, w.cariadilbl, w.saticilbl})
+        QCOMPARE(l->textFormat(), Qt::PlainText);
+    // Drawn as it stands: as wide as the literal text, not as a bold "A&B".
+    QVERIFY(w.cariadilbl->sizeHint().width()
+            >= w.cariadilbl->fontMetrics().horizontalAdvance(isaretli));
 }
 
 void TstAnaPencere::cikisSorar()
