@@ -14,11 +14,13 @@ struct HataYoneticisi
 {
     jpeg_error_mgr ortak;
     std::jmp_buf donus;
+    char metin[JMSG_LENGTH_MAX];   // the reason of the failure
 };
 
 void hataCikisi(j_common_ptr cinfo)
 {
     auto *hata = reinterpret_cast<HataYoneticisi *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, hata->metin);
     std::longjmp(hata->donus, 1);
 }
 
@@ -79,14 +81,17 @@ bool jpegMi(const QByteArray &veri)
            && uchar(veri.at(2)) == 0xFF;
 }
 
-QImage jpegCoz(const QByteArray &veri)
+QImage jpegCoz(const QByteArray &veri, QString *hata)
 {
-    if (!jpegMi(veri))
-        return QImage();
     QImage resim;
     Cozucu c{};
-    if (!coz(c, veri, resim))
+    if (!coz(c, veri, resim)) {
+        if (hata) {
+            *hata = c.hata.metin[0] ? QString::fromLocal8Bit(c.hata.metin)
+                                    : QStringLiteral("Unsupported JPEG picture");
+        }
         return QImage();
+    }
     return resim;
 }
 

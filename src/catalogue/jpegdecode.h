@@ -5,10 +5,12 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 namespace orvan {
 
-QImage jpegCoz(const QByteArray &veri);
+// On failure `hata`, when given, gets the decoder's reason (its own English text).
+QImage jpegCoz(const QByteArray &veri, QString *hata = nullptr);
 
 // True when the bytes begin like a JPEG file (FF D8 FF).
 bool jpegMi(const QByteArray &veri);

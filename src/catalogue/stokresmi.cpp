@@ -71,11 +71,14 @@ QUrl stokResmiAdresi(int stokno)
     return adres;
 }
 
-QImage resimBaytlariniCoz(const QByteArray &veri)
+QImage resimBaytlariniCoz(const QByteArray &veri, QString *hata)
 {
     if (jpegMi(veri))
-        return jpegCoz(veri);
-    return QImage::fromData(veri);
+        return jpegCoz(veri, hata);
+    const QImage resim = QImage::fromData(veri);
+    if (resim.isNull() && hata)
+        jpegCoz(veri, hata);   // says what the bytes are not
+    return resim;
 }
 
 void stokResminiGetir(int stokno, QObject *alici, std::function<void(const QImage &)> teslim)

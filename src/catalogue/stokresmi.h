@@ -30,8 +30,9 @@ constexpr int stokResmiEnAzBoy = 1200;
 
 // A picture body as the web server or the remote interface sends it: a JPEG is
 // decoded with libjpeg, anything else by its own format (a PNG); a body that
-// cannot be decoded gives a null image.
-QImage resimBaytlariniCoz(const QByteArray &veri);
+// cannot be decoded gives a null image and, when `hata` is given, the reason the
+// JPEG decoder gives for it.
+QImage resimBaytlariniCoz(const QByteArray &veri, QString *hata = nullptr);
 
 // GosterYeni: on a pool thread, GET the stock's picture, drop a failed answer,
 // a status other than 200 and a body under 1200 bytes, decode the rest, and

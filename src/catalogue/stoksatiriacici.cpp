@@ -195,9 +195,16 @@ bool ResimYukle(AnaPencereBaglami &baglam, int stokno, Tstokayarinti &dialog)
         const QByteArray *akis = proxy.ResimVer5(stokno, boy);
         QByteArray veri;
         if (boy != 0 && copyStream(akis, boy, veri)) {
-            const QImage resim = resimBaytlariniCoz(veri);
-            dialog.resimYaz(resim);
-            gosterildi = !resim.isNull();
+            // A picture that arrived whole but cannot be decoded is an error of
+            // its own, reported like the others.
+            QString neden;
+            const QImage resim = resimBaytlariniCoz(veri, &neden);
+            if (resim.isNull()) {
+                resimHatasiGoster(QStringLiteral("JpegError: ") + neden);
+            } else {
+                dialog.resimYaz(resim);
+                gosterildi = true;
+            }
         }
     } catch (const ServerError &hata) {
         resimHatasiGoster(QStringLiteral("ServerError: ") + hata.message());

@@ -39,7 +39,8 @@ void stokSatiriniAc(AnaPencereBaglami &baglam, DataSet &kaynak, SatirKaynagi kay
 // (ResimVer5 on the main connection). Returns true when a picture was shown.
 bool ResimYukle(AnaPencereBaglami &baglam, int stokno, Tstokayarinti &dialog);
 
-// The plain message of a failed ResimYukle ("ServerError: <text>"); tests
+// The plain message of a failed ResimYukle ("ServerError: <text>", or
+// "JpegError: <reason>" for a picture that cannot be decoded); tests
 // replace it. An empty function restores the message box.
 void setResimHataGosterici(std::function<void(const QString &)> gosterici);
 

@@ -147,6 +147,7 @@ private slots:
     void sepetSatiriDialogFiyatiniGonderir();
     void reddedilenEklemeSepetiYuklemez();
     void yeniStokResmiSunucudan();
+    void sunucuMetniDuzYazi();
     void ekranGoruntusu();
 };
 
@@ -460,10 +461,36 @@ void TestStokAyrinti::yeniStokResmiSunucudan()
     QCOMPARE(etiket, QStringLiteral("Kampanyalı 10+5"));
     QVERIFY(hatalar.isEmpty());
 
+    // A whole picture that cannot be decoded says why, in the same plain message.
+    QByteArray bozuk = QByteArray("\xFF\xD8\xFF\x01", 4) + QByteArray(2000, 'x');
+    sunucu.setResult(QStringLiteral("ResimVer5"), QJsonArray{bozuk.size(), akisJson(bozuk)});
+    KampanyaliStokSatiriAc(ana, kampstok, 1002);
+    QVERIFY(!resimli);
+    QCOMPARE(hatalar.size(), 1);
+    QVERIFY2(hatalar.at(0).startsWith(QStringLiteral("JpegError: ")), qPrintable(hatalar.at(0)));
+    QVERIFY(hatalar.at(0).size() > 12);
+    hatalar.clear();
+
     // A server error is shown as a plain message with the error's kind.
     sunucu.setError(QStringLiteral("ResimVer5"), QStringLiteral("resim yok"));
     KampanyaliStokSatiriAc(ana, kampstok, 1002);
     QCOMPARE(hatalar, QStringList{QStringLiteral("ServerError: resim yok")});
+}
+
+void TestStokAyrinti::sunucuMetniDuzYazi()
+{
+    // Texts of the server are shown as they stand, never as markup.
+    Tstokayarinti d;
+    const QString isaretli = QStringLiteral("<b>A&amp;B</b>");
+    d.basliklariYaz(isaretli, isaretli, isaretli, isaretli, isaretli);
+    d.etiketleriYaz(indirimEtiketleri(SatirKaynagi::StokListesi, 1, isaretli));
+    for (const char *ad : {"barkod", "adi", "finishkod", "marka", "model"}) {
+        QLabel *l = d.baslikEtiketi(QLatin1String(ad));
+        QCOMPARE(l->text(), isaretli);
+        QCOMPARE(l->textFormat(), Qt::PlainText);
+    }
+    QVERIFY(d.indirimoran()->text().endsWith(isaretli));
+    QCOMPARE(d.indirimoran()->textFormat(), Qt::PlainText);
 }
 
 void TestStokAyrinti::ekranGoruntusu()
