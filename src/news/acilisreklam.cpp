@@ -228,22 +228,23 @@ bool Tacilisreklam::eventFilter(QObject *nesne, QEvent *olay)
     return QDialog::eventFilter(nesne, olay);
 }
 
-void AcilisReklamGoster(AnaPencereBaglami &ana, int acilisadet, bool &goruldu)
+Tacilisreklam *AcilisReklamGoster(AnaPencereBaglami &ana, int acilisadet, bool &goruldu)
 {
     if (goruldu || acilisadet == 0)
-        return;
+        return nullptr;
     goruldu = true;
-    QString arama;
-    int sonuc = QDialog::Rejected;
-    {
-        Tacilisreklam pencere(ana.pencere());
-        pencere.Ac(ana.bagc(), ana.sbilgi());
-        sonuc = pencere.exec();
-        arama = pencere.arama;
-    }
-    // The window is gone before the jump runs.
-    if (sonuc == QDialog::Accepted)
-        atlamaUygula(ana, arama);
+    auto *pencere = new Tacilisreklam(ana.pencere());
+    pencere->setWindowModality(Qt::ApplicationModal);
+    AnaPencereBaglami *baglam = &ana;
+    QObject::connect(pencere, &QDialog::finished, pencere, [pencere, baglam](int sonuc) {
+        const QString arama = pencere->arama;
+        pencere->deleteLater();
+        if (sonuc == QDialog::Accepted)
+            atlamaUygula(*baglam, arama);
+    });
+    pencere->Ac(ana.bagc(), ana.sbilgi());
+    pencere->show();
+    return pencere;
 }
 
 } // namespace orvan

@@ -72,10 +72,13 @@ private:
 };
 
 // `AcilisReklamGoster`: unless the advertisements were seen already or there are
-// none, shows the window over the main window; a click on a picture with a jump
-// closes it with OK and the jump follows. The window is shown once per run of
-// the program: `goruldu` is set when it opens, so that the server's later
-// notifications do not bring it back over the user's work.
-void AcilisReklamGoster(AnaPencereBaglami &ana, int acilisadet, bool &goruldu);
+// none, opens the window over the main window, modal to the whole program, and
+// returns it (nullptr when nothing is shown). It does not wait for the user: the
+// refresh that asked for it finishes meanwhile. A click on a picture with a jump
+// closes it with OK and the jump follows; the window deletes itself when closed.
+// The window is shown once per run of the program: `goruldu` is set when it
+// opens, so that the server's later notifications do not bring it back over the
+// user's work.
+Tacilisreklam *AcilisReklamGoster(AnaPencereBaglami &ana, int acilisadet, bool &goruldu);
 
 } // namespace orvan

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -54,20 +55,16 @@ bool yuklemeyiBekle(Tacilisreklam &pencere)
     return yuklendi.wait(10000);
 }
 
-// Runs `eylem` on the modal window once it is up and loaded.
-void acilinca(std::function<void(Tacilisreklam &)> eylem)
+// Opens the window as the main window does, waits for its first picture, runs
+// `eylem` on it and waits until it has closed and gone.
+bool reklamGoster(FakeAnaPencere &ana, const std::function<void(Tacilisreklam &)> &eylem)
 {
-    auto *zamanlayici = new QTimer;
-    zamanlayici->setInterval(20);
-    QObject::connect(zamanlayici, &QTimer::timeout, [zamanlayici, eylem] {
-        auto *pencere = qobject_cast<Tacilisreklam *>(QApplication::activeModalWidget());
-        if (!pencere || pencere->yukleniyor())
-            return;
-        zamanlayici->stop();
-        zamanlayici->deleteLater();
-        eylem(*pencere);
-    });
-    zamanlayici->start();
+    bool goruldu = false;
+    QPointer<Tacilisreklam> pencere = AcilisReklamGoster(ana, 1, goruldu);
+    if (!pencere || !goruldu || !pencere->isVisible() || !yuklemeyiBekle(*pencere))
+        return false;
+    eylem(*pencere);
+    return QTest::qWaitFor([&pencere] { return pencere.isNull(); }, 5000);
 }
 
 } // namespace
@@ -200,15 +197,9 @@ void TestAcilisReklam::tuslarPencereyiKapatir()
     QVERIFY(sunucu.start());
     reklamlariSun(sunucu, {{"YENİ ÜRÜNLER", "#YENİ#"}});
     FakeAnaPencere ana(sunucu.port());
-    bool goruldu = false;
-    bool acildi = false;
-    acilinca([tus, &acildi](Tacilisreklam &pencere) {
-        acildi = true;
+    QVERIFY(reklamGoster(ana, [tus](Tacilisreklam &pencere) {
         QTest::keyClick(&pencere, Qt::Key(tus));
-    });
-    AcilisReklamGoster(ana, 1, goruldu);
-    QVERIFY(acildi);
-    QVERIFY(goruldu);
+    }));
     QVERIFY(ana.gosterilenSayfalar.isEmpty());
     QVERIFY(ana.aramalar.isEmpty());
 }
@@ -233,11 +224,9 @@ void TestAcilisReklam::resmeTiklamaAtlar()
     QVERIFY(sunucu.start());
     reklamlariSun(sunucu, {{"REKLAM", arama}});
     FakeAnaPencere ana(sunucu.port());
-    bool goruldu = false;
-    acilinca([](Tacilisreklam &pencere) {
+    QVERIFY(reklamGoster(ana, [](Tacilisreklam &pencere) {
         QTest::mouseClick(pencere.cxImage1->resimEtiketi(), Qt::LeftButton);
-    });
-    AcilisReklamGoster(ana, 1, goruldu);
+    }));
     QList<int> gosterilen;
     for (Sayfa s : ana.gosterilenSayfalar)
         gosterilen << int(s);
@@ -251,21 +240,19 @@ void TestAcilisReklam::pencereBirKezGosterilir()
     QVERIFY(sunucu.start());
     reklamlariSun(sunucu, {{"A", "A"}});
     FakeAnaPencere ana(sunucu.port());
-    int acilis = 0;
     bool goruldu = false;
 
-    AcilisReklamGoster(ana, 0, goruldu);   // no advertisements: no window
+    QVERIFY(!AcilisReklamGoster(ana, 0, goruldu));   // no advertisements: no window
     QVERIFY(!goruldu);
     QVERIFY(sunucu.calls().isEmpty());
 
-    acilinca([&acilis](Tacilisreklam &pencere) {
-        ++acilis;
-        pencere.Button1xxxClick();
-    });
-    AcilisReklamGoster(ana, 1, goruldu);
-    QCOMPARE(acilis, 1);
+    Tacilisreklam *pencere = AcilisReklamGoster(ana, 1, goruldu);
+    QVERIFY(pencere && goruldu);
+    QVERIFY(yuklemeyiBekle(*pencere));
+    QCOMPARE(QApplication::activeModalWidget(), pencere);
+    pencere->Button1xxxClick();
     // A later refresh (a server notification) does not bring it back.
-    AcilisReklamGoster(ana, 1, goruldu);
+    QVERIFY(!AcilisReklamGoster(ana, 1, goruldu));
     QCOMPARE(sunucu.calls(QStringLiteral("AcilisREklamVer")).size(), 1);
 }
 
