@@ -6,8 +6,10 @@
 //     the grid with its rows;
 //   - longest UI stall: the largest gap between the ticks of a 5 ms timer on the
 //     UI thread over the same span;
-//   - the parts of the load measured on their own: the remote call with the
-//     transfer and the reading of the answer, and the copy into the dataset.
+//   - the parts of the load measured on their own: the stand-in's own time to
+//     the first byte of its answer and to its last byte (a raw request), the
+//     remote call with the transfer and the reading of the answer, and the copy
+//     into the dataset.
 //
 // Usage: bench_tumsiparisler [--standin <binary>] [--runs N] [--lines N]
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
@@ -76,6 +78,30 @@ struct Olcum
     double duraklama = 0;   // ms, longest UI stall
     int satir = 0;
 };
+
+// A raw request of the order history: milliseconds to the first and the last
+// byte of the answer, and its size.
+void hamIstek(quint16 port, double &ilkBayt, double &sonBayt, qint64 &boyut)
+{
+    const QByteArray govde = R"({"_parameters":[1,0]})";
+    QTcpSocket soket;
+    soket.connectToHost(QHostAddress::LocalHost, port);
+    soket.waitForConnected(5000);
+    QElapsedTimer saat;
+    saat.start();
+    soket.write("POST /datasnap/rest/TServerMethods1/%22TumSiparislerVer%22/ HTTP/1.1\r\n"
+                "Host: 127.0.0.1\r\nContent-Type: text/plain;charset=UTF-8\r\n"
+                "Connection: close\r\nContent-Length: "
+                + QByteArray::number(govde.size()) + "\r\n\r\n" + govde);
+    ilkBayt = -1;
+    boyut = 0;
+    while (soket.waitForReadyRead(120000)) {
+        if (ilkBayt < 0)
+            ilkBayt = double(saat.elapsed());
+        boyut += soket.readAll().size();
+    }
+    sonBayt = double(saat.elapsed());
+}
 
 double medyan(QVector<double> v)
 {
@@ -152,7 +178,21 @@ int main(int argc, char **argv)
     ana.sbilgi().setCARINO(1);
     ana.bagc().setReadTimeout(120000);
 
-    // The parts of the load on their own: the call, then the copy.
+    // The stand-in's own share, then the parts of the load: the call, the copy.
+    {
+        QVector<double> ilk;
+        QVector<double> son;
+        qint64 bayt = 0;
+        for (int k = 0; k < 3; ++k) {
+            double a = 0;
+            double b = 0;
+            hamIstek(port, a, b, bayt);
+            ilk << a;
+            son << b;
+        }
+        std::printf("stand-in answer (median of 3): first byte %.0f ms, last byte %.0f ms, "
+                    "%.1f MB\n", medyan(ilk), medyan(son), bayt / 1e6);
+    }
     QVector<double> cagrilar;
     QVector<double> kopyalar;
     qint64 boyut = 0;
