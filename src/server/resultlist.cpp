@@ -58,23 +58,12 @@ public:
         if (*p == '"')
             return skipString();
         if (*p == '{' || *p == '[') {
-            int depth = 0;
-            for (;;) {
-                p = jsonscan::findStructural(p, m_end);
-                if (p == m_end)
-                    return false;
-                if (*p == '"') {
-                    if (!skipString())
-                        return false;
-                    continue;
-                }
-                const char c = *p++;
-                if (c == '{' || c == '[') {
-                    ++depth;
-                } else if (--depth == 0) {
-                    return true;
-                }
+            p = jsonscan::findValueEnd(p, m_end);
+            if (!p) {
+                p = m_end;
+                return false;
             }
+            return true;
         }
         const char *start = p;
         while (p < m_end && !std::strchr(",]} \t\r\n", *p))

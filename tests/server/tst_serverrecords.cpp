@@ -364,6 +364,18 @@ private slots:
         QCOMPARE(tail.at(1), QByteArrayView("\"x\""));
         QCOMPARE(takeJsonText(tail, 0), nested);
         QVERIFY(tail.isEmpty());
+        // Escaped quotes and backslashes, and brackets inside strings, on every
+        // position of the splitter's 16-byte blocks.
+        for (int at = 0; at < 20; ++at) {
+            const QByteArray value = "[{\"" + QByteArray(at, 'a') + "\\\"]}[\\\\\":\"x\",\"k\":\""
+                    + QByteArray(at, 'b') + "\\\\\\\\\"}, [ ] ]";
+            QVERIFY(QJsonDocument::fromJson(value).isArray());
+            const ResultList list = splitResultList("{\"result\":[" + value + ",1]}");
+            QCOMPARE(list.size(), 2);
+            QCOMPARE(list.at(0), QByteArrayView(value));
+            QVERIFY_THROWS_EXCEPTION(ServerError, splitResultList(
+                    "{\"result\":[[\"" + QByteArray(at + 10, 'c') + "\x01\"]]}"));
+        }
         QVERIFY_THROWS_EXCEPTION(ServerError, splitResultList("{\"result\":[1,]}"));
         QVERIFY_THROWS_EXCEPTION(ServerError, splitResultList("{\"result\":[1]} x"));
         QVERIFY_THROWS_EXCEPTION(ServerError, splitResultList("{\"result\":\"a\"}"));

@@ -174,6 +174,89 @@ const char *findStringEnd(const char *p, const char *end)
     }
 }
 
+const char *findValueEnd(const char *p, const char *end)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escapedFirst = false;   // the next byte is escaped by a backslash before it
+#ifdef __SSE2__
+    // Sixteen bytes at a time: the quotes that are not escaped, their running
+    // parity (which bytes lie inside strings), and the brackets outside strings.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1f);
+    const __m128i open = _mm_set1_epi8(0x5b);
+    const __m128i close = _mm_set1_epi8(0x5d);
+    const __m128i noBit5 = _mm_set1_epi8(char(0xdf));
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const unsigned backslashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash)));
+        unsigned escaped = escapedFirst ? 1u : 0u;
+        if (backslashes) {
+            unsigned starts = backslashes & ~escaped;
+            if (starts & (starts << 1)) {
+                for (unsigned rest = starts; rest;) {
+                    const unsigned bit = rest & (0u - rest);
+                    escaped |= bit << 1;
+                    rest &= ~(bit | (bit << 1));
+                }
+            } else {
+                escaped |= starts << 1;
+            }
+        }
+        escapedFirst = (escaped >> 16) & 1u;
+        const unsigned quotes
+            = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote))) & ~escaped & 0xffffu;
+        unsigned inside = quotes;
+        inside ^= inside << 1;
+        inside ^= inside << 2;
+        inside ^= inside << 4;
+        inside ^= inside << 8;
+        inside &= 0xffffu;
+        if (inString)
+            inside ^= 0xffffu;
+        inString = (inside >> 15) & 1u;
+        const unsigned controls = unsigned(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, control), control)));
+        if (controls & inside)
+            return nullptr;
+        const __m128i folded = _mm_and_si128(bytes, noBit5);
+        const unsigned opens
+            = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, open))) & ~inside;
+        const unsigned closes
+            = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, close))) & ~inside;
+        for (unsigned rest = opens | closes; rest; rest &= rest - 1) {
+            const int at = __builtin_ctz(rest);
+            if ((opens >> at) & 1u)
+                ++depth;
+            else if (--depth == 0)
+                return p + at + 1;
+        }
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (inString) {
+            if (escapedFirst)
+                escapedFirst = false;
+            else if (c == '\\')
+                escapedFirst = true;
+            else if (c == '"')
+                inString = false;
+            else if (static_cast<unsigned char>(c) < 0x20)
+                return nullptr;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}') && --depth == 0) {
+            return p + 1;
+        }
+    }
+    return nullptr;
+}
+
 char *unescape(const char *p, const char *end, char *out, bool inPlace)
 {
 #ifdef __SSE2__

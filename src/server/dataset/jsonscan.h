@@ -50,37 +50,16 @@ inline const char *findRunEnd(const char *p, const char *end)
     return p;
 }
 
-// The first quote or bracket ('[', ']', '{', '}') in [p, end), end when none.
-inline const char *findStructural(const char *p, const char *end)
-{
-#ifdef __SSE2__
-    // '[' and '{' (0x5b, 0x7b), like ']' and '}' (0x5d, 0x7d), differ only in
-    // bit 5: with it cleared, one compare finds each pair.
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i open = _mm_set1_epi8(0x5b);
-    const __m128i close = _mm_set1_epi8(0x5d);
-    const __m128i noBit5 = _mm_set1_epi8(char(0xdf));
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i folded = _mm_and_si128(bytes, noBit5);
-        const __m128i hits = _mm_or_si128(
-            _mm_cmpeq_epi8(bytes, quote),
-            _mm_or_si128(_mm_cmpeq_epi8(folded, open), _mm_cmpeq_epi8(folded, close)));
-        const unsigned mask = unsigned(_mm_movemask_epi8(hits));
-        if (mask)
-            return p + __builtin_ctz(mask);
-        p += 16;
-    }
-#endif
-    while (p < end && *p != '"' && *p != '[' && *p != ']' && *p != '{' && *p != '}')
-        ++p;
-    return p;
-}
-
 // p is the first byte after an opening quote: the closing quote, or nullptr
 // when the string is not closed, holds a raw control character or ends in a
 // lone backslash. Escapes are only stepped over here (see unescape).
 const char *findStringEnd(const char *p, const char *end);
+
+// p is at the '[' or '{' that opens an array or object: just past the bracket
+// that closes it, or nullptr when the text ends first or a string in it holds a
+// raw control character. Only brackets and strings are followed; the rest of
+// the value is checked by whoever decodes it.
+const char *findValueEnd(const char *p, const char *end);
 
 // Decodes the content [p, end) of a JSON string (between its quotes) into UTF-8
 // at out and returns the end of what was written, or nullptr for a raw quote or
