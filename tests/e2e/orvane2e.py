@@ -195,8 +195,8 @@ class Run:
         if user:
             subprocess.run([self.standin, '--db', self.db, 'bind', computer_id, user],
                            check=True, capture_output=True, timeout=60)
-        proc = self._spawn([self.standin, '--db', self.db, '--port', '0', '--web-port', '0',
-                            '--quiet'] + list(standin_args), 'standin.log')
+        proc = self._spawn([self.standin, '--db', self.db, '--port', '0', '--web-port', '0']
+                           + list(standin_args), 'standin.log')
         self.standin_proc = proc
         log = os.path.join(self.work, 'standin.log')
 
@@ -265,6 +265,10 @@ class Run:
                 except Exception:
                     return app
         return None
+
+    def standin_log(self):
+        return open(os.path.join(self.work, 'standin.log'), encoding='utf-8',
+                    errors='replace').read()
 
     def client_log(self):
         logs = [f for f in os.listdir(self.work) if f.startswith('client-')]
@@ -436,6 +440,13 @@ def rows(table):
 
 def visible_table(run, within, timeout=15):
     return run.find(within, 'table', timeout=timeout)
+
+
+def main_window_shown(run):
+    try:
+        return any(re.match('^Orvan Otomotiv B2B Program', name(w)) for w in run.windows())
+    except Exception:
+        return False
 
 
 def main_window(run):
