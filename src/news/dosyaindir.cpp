@@ -102,6 +102,13 @@ void Tdosyaindir::showEvent(QShowEvent *olay)
     });
 }
 
+void Tdosyaindir::reject()
+{
+    if (m_yanit)
+        return;
+    QDialog::reject();
+}
+
 void Tdosyaindir::FormActivate()
 {
     if (m_basladi)
@@ -152,6 +159,7 @@ void Tdosyaindir::yanitGeldi()
     if (!yanit)
         return;
     yanit->deleteLater();
+    m_yanit.clear();
     const QVariant durum = yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Only a whole answer of 200 is an installer: an error page is never started.
     if (yanit->error() != QNetworkReply::NoError || durum.toInt() != 200) {

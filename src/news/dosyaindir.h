@@ -49,6 +49,10 @@ signals:
     // error was shown; the program ends right after (tests replace the end).
     void indirmeBitti(bool basarili);
 
+public slots:
+    // Escape and the window's close button do not skip a running download.
+    void reject() override;
+
 protected:
     bool event(QEvent *olay) override;
     void showEvent(QShowEvent *olay) override;

@@ -7,6 +7,7 @@
 
 #include "app/mesajkutusu.h"
 #include "app/processend.h"
+#include "server/await.h"
 #include "news/dosyaindir.h"
 #include "news/guncellemekurallari.h"
 #include "standinprocess.h"
@@ -84,6 +85,7 @@ private slots:
     void surecKodSifirlaBiter();
     void sabitBasliklarVeBoyBilinmeden();
     void ilerlemeVeriGeldikce();
+    void eskiKurulumSilinemezse();
 
 private:
     StandinProcess m_standin;
@@ -307,6 +309,10 @@ void TestGuncelleme::ilerlemeVeriGeldikce()
     QDir().mkpath(QStringLiteral(ORVAN_ARTIFACTS));
     pencere.grab().save(QStringLiteral(ORVAN_ARTIFACTS "/dosya-indir-suruyor.png"));
     QVERIFY(bitti.isEmpty());
+    // There is no way to skip the update.
+    QTest::keyClick(&pencere, Qt::Key_Escape);
+    pencere.close();
+    QVERIFY(pencere.isVisible());
 
     parcalar.stop();
     soket->write(govde.mid(gonderilen));
@@ -316,6 +322,32 @@ void TestGuncelleme::ilerlemeVeriGeldikce()
     QFile kurulum(kurulumDosyasiYolu());
     QVERIFY(kurulum.open(QIODevice::ReadOnly));
     QCOMPARE(kurulum.readAll(), govde);
+}
+
+void TestGuncelleme::eskiKurulumSilinemezse()
+{
+    // A folder where the installer belongs cannot be removed: the error is
+    // reported, nothing is fetched or started, and the program stays.
+    QFile::remove(kurulumDosyasiYolu());
+    QVERIFY(QDir().mkpath(kurulumDosyasiYolu() + QStringLiteral("/icerik")));
+    QStringList genel;
+    setGeneralErrorReport([&genel](const QString &m) { genel << m; });
+    Tdosyaindir pencere(nullptr, 7,
+                        QUrl(QStringLiteral("http://127.0.0.1:%1/exe/OrvanSetup.exe")
+                                 .arg(m_standin.webPort())));
+    pencere.show();
+    pencere.FormActivate();
+    QTest::qWait(300);
+    setGeneralErrorReport({});
+    QDir(kurulumDosyasiYolu()).removeRecursively();
+    QCOMPARE(genel.size(), 1);
+    QVERIFY2(genel.at(0).startsWith(QStringLiteral("Eski kurulum dosyası silinemedi: ")),
+             qPrintable(genel.at(0)));
+    QVERIFY(m_mesajlar.isEmpty());
+    QCOMPARE(m_bitis, 0);
+    QVERIFY(!QFile::exists(izDosyasi(m_veri.path())));
+    pencere.close();   // the user can close it; the login goes on
+    QVERIFY(!pencere.isVisible());
 }
 
 int main(int argc, char **argv)
