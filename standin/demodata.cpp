@@ -16,6 +16,53 @@ namespace standin {
 
 namespace {
 
+// Basket line numbers are what clients toggle, change and delete lines by, so
+// a number is never handed out twice: AUTOINCREMENT, not the largest key + 1,
+// which would give a deleted or ordered line's number to the next line.
+void createBasketTable(DbConnection &db, const std::string &name)
+{
+    db.exec("CREATE TABLE " + name
+            + " (sirano INTEGER PRIMARY KEY AUTOINCREMENT, carino INTEGER NOT NULL,"
+              " stokno INTEGER NOT NULL, barkod TEXT, stokadi TEXT, miktar REAL NOT NULL,"
+              " birimfiyat REAL NOT NULL, kdv REAL NOT NULL, ind1 REAL NOT NULL,"
+              " ind2 REAL NOT NULL, ind3 REAL NOT NULL, ind4 REAL NOT NULL, k INTEGER NOT NULL,"
+              " sec INTEGER NOT NULL, verenid INTEGER NOT NULL, veren TEXT, tarih TEXT NOT NULL,"
+              " tutar REAL NOT NULL, indirimtutar REAL NOT NULL, netbirimfiyat REAL NOT NULL,"
+              " nettutar REAL NOT NULL, vergitutari REAL NOT NULL, aciklama TEXT)");
+}
+
+const char *const kBasketColumnList =
+    "sirano, carino, stokno, barkod, stokadi, miktar, birimfiyat, kdv, ind1, ind2, ind3,"
+    " ind4, k, sec, verenid, veren, tarih, tutar, indirimtutar, netbirimfiyat, nettutar,"
+    " vergitutari, aciklama";
+
+// A database made before basket numbers were kept unique: the table is rebuilt
+// with AUTOINCREMENT, its lines keep their numbers, and the counter starts after
+// every number handed out so far that is still known (lines in the basket and
+// lines that went into orders).
+void keepBasketNumbersUnique(DbConnection &db)
+{
+    const std::string sql = db.scalar("SELECT sql FROM sqlite_master WHERE type = 'table'"
+                                      " AND name = 'sepet'")
+                                .toText();
+    if (sql.empty() || sql.find("AUTOINCREMENT") != std::string::npos)
+        return;
+    inTransaction(db, [&] {
+        createBasketTable(db, "sepet_yeni");
+        db.exec(std::string("INSERT INTO sepet_yeni (") + kBasketColumnList + ") SELECT "
+                + kBasketColumnList + " FROM sepet");
+        db.exec("DROP TABLE sepet");
+        db.exec("ALTER TABLE sepet_yeni RENAME TO sepet");
+        db.exec("CREATE INDEX sepet_cari ON sepet(carino, stokno)");
+        const int64_t last = db.scalar("SELECT max(coalesce((SELECT max(sirano) FROM sepet), 0),"
+                                       " coalesce((SELECT max(sepetsirano) FROM siparis_satir),"
+                                       " 0))")
+                                 .toInt();
+        db.exec("DELETE FROM sqlite_sequence WHERE name = 'sepet'");
+        db.exec("INSERT INTO sqlite_sequence (name, seq) VALUES ('sepet', ?)", {last});
+    });
+}
+
 const char *kSchema[] = {
     "CREATE TABLE ayar (anahtar TEXT PRIMARY KEY, deger TEXT NOT NULL)",
     "CREATE TABLE satici (saticino INTEGER PRIMARY KEY, adi TEXT NOT NULL, telefon TEXT,"
@@ -47,14 +94,6 @@ const char *kSchema[] = {
     " oran REAL NOT NULL, PRIMARY KEY (anagrup, marka))",
     "CREATE TABLE ozel_fiyat (carino INTEGER NOT NULL, stokno INTEGER NOT NULL,"
     " fiyat REAL NOT NULL, PRIMARY KEY (carino, stokno))",
-    "CREATE TABLE sepet (sirano INTEGER PRIMARY KEY, carino INTEGER NOT NULL,"
-    " stokno INTEGER NOT NULL, barkod TEXT, stokadi TEXT, miktar REAL NOT NULL,"
-    " birimfiyat REAL NOT NULL, kdv REAL NOT NULL, ind1 REAL NOT NULL, ind2 REAL NOT NULL,"
-    " ind3 REAL NOT NULL, ind4 REAL NOT NULL, k INTEGER NOT NULL, sec INTEGER NOT NULL,"
-    " verenid INTEGER NOT NULL, veren TEXT, tarih TEXT NOT NULL, tutar REAL NOT NULL,"
-    " indirimtutar REAL NOT NULL, netbirimfiyat REAL NOT NULL, nettutar REAL NOT NULL,"
-    " vergitutari REAL NOT NULL, aciklama TEXT)",
-    "CREATE INDEX sepet_cari ON sepet(carino, stokno)",
     "CREATE TABLE teslim (id INTEGER PRIMARY KEY, adi TEXT NOT NULL)",
     "CREATE TABLE kargo_tur (id INTEGER PRIMARY KEY, adi TEXT NOT NULL)",
     "CREATE TABLE kargo_firma (sirano INTEGER PRIMARY KEY, tur INTEGER NOT NULL,"
@@ -275,12 +314,15 @@ bool schemaExists(DbConnection &db)
 void upgradeSchema(DbConnection &db)
 {
     db.exec("CREATE INDEX IF NOT EXISTS stok_kod_arama ON stok(kod, arama)");
+    keepBasketNumbersUnique(db);
 }
 
 void createSchema(DbConnection &db)
 {
     for (const char *sql : kSchema)
         db.exec(sql);
+    createBasketTable(db, "sepet");
+    db.exec("CREATE INDEX sepet_cari ON sepet(carino, stokno)");
 }
 
 void fillDemoData(DbConnection &db, const DemoOptions &opt)

@@ -18,7 +18,8 @@ struct DemoOptions
 };
 
 void createSchema(DbConnection &db);
-// Brings a database made by an older stand-in up to date (indexes only).
+// Brings a database made by an older stand-in up to date: indexes, and basket
+// line numbers that are never handed out twice.
 void upgradeSchema(DbConnection &db);
 // True when the schema exists (a database created before).
 bool schemaExists(DbConnection &db);

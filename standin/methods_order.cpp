@@ -52,7 +52,8 @@ std::string SiparisKaydet(Call &c)
     const int carino = c.i(1), teslim = c.i(2), kargo = c.i(3), firma = c.i(6);
     const std::string &aciklama = c.s(4);
     UserInfo u;
-    if (!mayActFor(c.db, s, carino, &u))
+    // The giver of the order is the user of the session, never another one.
+    if (c.i(5) != s.Sirano || !mayActFor(c.db, s, carino, &u))
         return resultBool(false);
     bool saved = inTransaction(c.db, [&]() -> bool {
         if (c.db.scalar("SELECT count(*) FROM teslim WHERE id = ?", {teslim}).toInt() == 0

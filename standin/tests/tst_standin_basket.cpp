@@ -3,6 +3,8 @@
 // and the notifications on the channel "Kozalak".
 #include "standintestutil.h"
 
+#include "sqlitestorage.h"
+
 #include <QtTest>
 
 #include <atomic>
@@ -22,6 +24,8 @@ private slots:
     void dealerLineUsesServerPricesAndAmounts();
     void salespersonPriceAndForeignCustomerRefused();
     void orderTakesSelectedLinesOnly();
+    void lineNumbersNeverReused();
+    void oldDatabaseMigratedAtStart();
     void orderIsAtomicUnderAFailure_data();
     void orderIsAtomicUnderAFailure();
     void concurrentAddsLoseAndDoubleNothing();
@@ -195,6 +199,12 @@ void TestStandinBasket::orderTakesSelectedLinesOnly()
     QCOMPARE(call(c, "SiparisKaydet", session(Bayi, 1) + ",1,2,1,\"\",1,1"), 0);
     call(c, "SepetSecimGuncelle", lines.rows[1][0].toText() + ",1");
     QCOMPARE(call(c, "SiparisKaydet", session(Bayi, 1) + ",1,2,1,\"\",1,9999"), 0);
+    // Another user given as the giver of the order: refused like any other bad argument.
+    const std::string firma =
+        db->scalar("SELECT min(sirano) FROM kargo_firma WHERE tur = 1").toText();
+    QCOMPARE(call(c, "SiparisKaydet",
+                  session(Bayi, 1) + ",1,2,1,\"\"," + std::to_string(Mudur) + "," + firma),
+             0);
     QCOMPARE(count("SELECT count(*) FROM siparis"), ordersBefore + 1);
     // The order shows up with its lines and footer.
     Table prev = readTable(result(c.call("OncekiSiparisler", "1")).array().at(0));
@@ -202,6 +212,78 @@ void TestStandinBasket::orderTakesSelectedLinesOnly()
     JsonValue dip = result(c.call("SiparisAytintisiDip", "0," + std::to_string(idno)));
     QCOMPARE(dip.array().at(0).member("fields")->member("FDurumu")->toString(),
              std::string("Alındı"));
+}
+
+void TestStandinBasket::lineNumbersNeverReused()
+{
+    HttpClient c = m_srv.client();
+    auto newest = [this] { return count("SELECT max(sirano) FROM sepet WHERE carino = 1"); };
+    QCOMPARE(call(c, "SepetEkle2", addArgs(Bayi, 1, m_stocks[0], 1)), 1);
+    const int64_t deleted = newest();
+    QCOMPARE(call(c, "SepetSatirSil",
+                  session(Bayi, 1) + "," + std::to_string(deleted) + ",\"B-N\""),
+             1);
+    QCOMPARE(call(c, "SepetEkle2", addArgs(Bayi, 1, m_stocks[1], 1)), 1);
+    const int64_t ordered = newest();
+    QVERIFY(ordered > deleted);
+
+    // An ordered line leaves the basket; its number does not come back either.
+    const std::string firma = std::to_string(
+        count("SELECT min(sirano) FROM kargo_firma WHERE tur = 1"));
+    QCOMPARE(call(c, "SiparisKaydet", session(Bayi, 1) + ",1,2,1,\"\",1," + firma), 1);
+    QCOMPARE(count("SELECT count(*) FROM sepet WHERE carino = 1"), int64_t(0));
+    QCOMPARE(call(c, "SepetEkle2", addArgs(Bayi, 1, m_stocks[2], 1)), 1);
+    QVERIFY(newest() > ordered);
+}
+
+void TestStandinBasket::oldDatabaseMigratedAtStart()
+{
+    Server srv;
+    QVERIFY(srv.start(60, 2));
+    const std::string path = (srv.dir.path() + "/test.db").toStdString();
+    srv.server.reset();
+
+    // The basket as older stand-ins kept it: the next number was the largest + 1.
+    std::vector<int64_t> lines;
+    int64_t orderedNumber = 0;
+    {
+        SqliteStorage storage(path);
+        auto db = storage.connect();
+        std::string sql = db->scalar("SELECT sql FROM sqlite_master WHERE name = 'sepet'")
+                              .toText();
+        sql.replace(sql.find(" AUTOINCREMENT"), 14, "");
+        sql.replace(sql.find("sepet"), 5, "sepet_eski");
+        db->exec(sql);
+        db->exec("INSERT INTO sepet_eski SELECT * FROM sepet");
+        db->exec("DROP TABLE sepet");
+        db->exec("ALTER TABLE sepet_eski RENAME TO sepet");
+        db->exec("DELETE FROM sqlite_sequence WHERE name IN ('sepet', 'sepet_eski')");
+        for (const DbRow &r : db->query("SELECT sirano FROM sepet ORDER BY sirano").rows)
+            lines.push_back(r[0].toInt());
+        QVERIFY(!lines.empty());
+        // A line ordered earlier had a number above every line still in a basket.
+        orderedNumber = lines.back() + 50;
+        QCOMPARE(db->exec("UPDATE siparis_satir SET sepetsirano = ? WHERE stokhar_no ="
+                          " (SELECT min(stokhar_no) FROM siparis_satir)",
+                          {orderedNumber}),
+                 int64_t(1));
+    }
+
+    QVERIFY(srv.start(60, 2));
+    auto db = srv.server->context().pool.acquire();
+    QVERIFY(db->scalar("SELECT sql FROM sqlite_master WHERE name = 'sepet'")
+                .toText()
+                .find("AUTOINCREMENT")
+            != std::string::npos);
+    std::vector<int64_t> kept;
+    for (const DbRow &r : db->query("SELECT sirano FROM sepet ORDER BY sirano").rows)
+        kept.push_back(r[0].toInt());
+    QVERIFY(kept == lines);
+    HttpClient c = srv.client();
+    db->exec("DELETE FROM sepet WHERE carino = 1");
+    const int stokno = int(db->scalar("SELECT min(stokno) FROM stok").toInt());
+    QCOMPARE(call(c, "SepetEkle2", addArgs(Bayi, 1, stokno, 1)), 1);
+    QVERIFY(db->scalar("SELECT sirano FROM sepet WHERE carino = 1").toInt() > orderedNumber);
 }
 
 void TestStandinBasket::orderIsAtomicUnderAFailure_data()
