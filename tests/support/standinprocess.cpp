@@ -48,9 +48,14 @@ QString StandinProcess::start(int stocks)
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
     m_process.setProgram(program());
-    m_process.setArguments(common()
-                           + QStringList{"--port", "0", "--web-port", "0", "--stocks",
-                                         QString::number(stocks), "--quiet"});
+    // A second start (a restart) keeps the ports and the database of the first.
+    const bool again = m_port != 0;
+    QStringList args = common();
+    if (!again)
+        args << QStringLiteral("--port") << QStringLiteral("0");
+    args << QStringLiteral("--web-port") << QString::number(again ? m_webPort : 0);
+    args << QStringLiteral("--stocks") << QString::number(stocks) << QStringLiteral("--quiet");
+    m_process.setArguments(args);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000))
@@ -62,6 +67,8 @@ QString StandinProcess::start(int stocks)
     QByteArray output;
     QElapsedTimer clock;
     clock.start();
+    if (again)
+        m_port = 0;
     while (m_port == 0 && clock.elapsed() < 60000) {
         m_process.waitForReadyRead(500);
         output += m_process.readAllStandardOutput();
@@ -77,6 +84,12 @@ QString StandinProcess::start(int stocks)
     if (m_port == 0)
         return QString::fromUtf8(output + m_process.readAllStandardError());
     return QString();
+}
+
+QString StandinProcess::restart(int stocks)
+{
+    stop();
+    return start(stocks);
 }
 
 void StandinProcess::stop()

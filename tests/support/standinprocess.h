@@ -22,7 +22,10 @@ public:
     int admin(const QStringList &arguments);
     // Starts the server; returns an error text, empty on success.
     QString start(int stocks = 300);
+    // Stops the server; a later start() or restart() listens on the same ports
+    // with the same database.
     void stop();
+    QString restart(int stocks = 300);
     quint16 port() const { return m_port; }
     // The web and download server's port.
     quint16 webPort() const { return m_webPort; }
