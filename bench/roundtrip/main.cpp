@@ -157,6 +157,8 @@ struct LoadFigures
     double loadMs = 0;       // socket to dataset
     double decodeMs = 0;     // decode alone
     double peakMb = 0;       // highest resident memory above the level before the load
+    double processPeakMb = 0; // the process's highest resident memory during that load
+    double beforeMb = 0;      // the process's resident memory before it
     bool peakMeasured = true;
 };
 
@@ -180,7 +182,11 @@ LoadFigures measure(const std::function<int()> &load, const std::function<int()>
         int rows = load();
         loads.push_back(double(timer.nsecsElapsed()) / 1e6);
         const long peak = statusKb("VmHWM:");
-        figures.peakMb = std::max(figures.peakMb, double(peak - before) / 1024.0);
+        if (double(peak - before) / 1024.0 > figures.peakMb) {
+            figures.peakMb = double(peak - before) / 1024.0;
+            figures.processPeakMb = double(peak) / 1024.0;
+            figures.beforeMb = double(before) / 1024.0;
+        }
         if (rows != largeRows)
             std::printf("unexpected record count %d\n", rows);
         timer.start();
@@ -194,19 +200,22 @@ LoadFigures measure(const std::function<int()> &load, const std::function<int()>
     return figures;
 }
 
-void print(const char *what, qsizetype answerBytes, const LoadFigures &f)
+void print(const char *what, qsizetype answerBytes, const LoadFigures &f, const char *ratioTarget)
 {
     const double answerMb = double(answerBytes) / (1024.0 * 1024.0);
     std::printf("\n%s: %d rows x %d fields, %.1f MB answer, median of %d\n", what, largeRows,
                 largeFields, double(answerBytes) / 1e6, largeRuns);
     std::printf("  socket to dataset             %7.0f ms\n", f.loadMs);
     std::printf("  decode alone                  %7.0f ms\n", f.decodeMs);
-    std::printf("  ratio socket-to-dataset / decode: %.2f (target at most 1.5)\n",
-                f.loadMs / f.decodeMs);
+    std::printf("  ratio socket-to-dataset / decode: %.2f (%s)\n", f.loadMs / f.decodeMs,
+                ratioTarget);
     std::printf("  peak resident memory of the load: %.1f MB = %.2f x the answer "
                 "(target at most 3)%s\n",
                 f.peakMb, f.peakMb / answerMb,
                 f.peakMeasured ? "" : " [peak could not be reset: since start]");
+    std::printf("    (process peak %.1f MB over %.1f MB before the load, which include the\n"
+                "     answer's bytes held by the in-process test server)\n",
+                f.processPeakMb, f.beforeMb);
 }
 
 void largeDataPacket()
@@ -234,7 +243,7 @@ void largeDataPacket()
             decodeDataPacket(xml, data);
             return data.recordCount();
         });
-    print("large data packet answer", exchange.response.size(), figures);
+    print("large data packet answer", exchange.response.size(), figures, "target at most 1.5");
 }
 
 void largeJsonTable()
@@ -262,7 +271,8 @@ void largeJsonTable()
             decodeJsonTable(table, data);
             return data.recordCount();
         });
-    print("large JSON table answer", exchange.response.size(), figures);
+    print("large JSON table answer", exchange.response.size(), figures,
+          "no target: for comparison");
 }
 
 } // namespace

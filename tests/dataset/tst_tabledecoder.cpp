@@ -288,8 +288,8 @@ void TestTableDecoder::malformed_data()
     QTest::newRow("leading zero") << table(i, "\"N\":[01]") << "not valid JSON";
     QTest::newRow("bad literal") << table(descriptor("B", 4), "\"B\":[tru]") << "not valid JSON";
     QTest::newRow("garbage after the table") << table(i, "\"N\":[1]") + "x" << "not valid JSON";
-    QTest::newRow("cut in a late column") << "{\"table\":[" + i + "," + s + "],\"N\":[1],\"S\":[\"a\""
-                                          << "not valid JSON";
+    QTest::newRow("cut in a late column")
+            << "{\"table\":[" + i + "," + s + "],\"N\":[1],\"S\":[\"a\"" << "not valid JSON";
     QTest::newRow("deep nesting before the table")
             << "{\"X\":" + QByteArray(2000, '[') + QByteArray(2000, ']') + ",\"table\":[]}"
             << "not valid JSON";
