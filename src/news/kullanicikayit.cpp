@@ -66,24 +66,22 @@ Tkullanicikayit::Tkullanicikayit(QWidget *parent)
     mail = yeni();
     kargoambar = yeni();
 
-    dikey->addWidget(bolumBasligi(QStringLiteral("Firma Bilgileri"), this));
-    auto *firma = new QFormLayout;
-    firma->addRow(QStringLiteral("Firma Adı:"), firmaadi);
-    firma->addRow(QStringLiteral("Adres:"), adres1);
-    firma->addRow(QStringLiteral("Adres2:"), adres2);
-    firma->addRow(QStringLiteral("İlçe/Şehir:"), yanYana(ilce, sehir, this));
-    firma->addRow(QStringLiteral("Telefon/Fax:"), yanYana(telefon, fax, this));
-    firma->addRow(QStringLiteral("Vergi Dairesi / No:"), yanYana(vd, vn, this));
-    dikey->addLayout(firma);
-
-    dikey->addWidget(bolumBasligi(QStringLiteral("Kullanıcı Bilgileri"), this));
-    auto *kullanici = new QFormLayout;
-    kullanici->addRow(QStringLiteral("Yetkili:"), yetkili);
-    kullanici->addRow(QStringLiteral("Kullanıcı Adı:"), kullaniciadi);
-    kullanici->addRow(QStringLiteral("Şifre:"), sifre);
-    kullanici->addRow(QStringLiteral("Mail:"), mail);
-    kullanici->addRow(QStringLiteral("Kargo Ambar:"), kargoambar);
-    dikey->addLayout(kullanici);
+    // One form for both parts, so that the labels of both line up.
+    auto *form = new QFormLayout;
+    form->addRow(bolumBasligi(QStringLiteral("Firma Bilgileri"), this));
+    form->addRow(QStringLiteral("Firma Adı:"), firmaadi);
+    form->addRow(QStringLiteral("Adres:"), adres1);
+    form->addRow(QStringLiteral("Adres2:"), adres2);
+    form->addRow(QStringLiteral("İlçe/Şehir:"), yanYana(ilce, sehir, this));
+    form->addRow(QStringLiteral("Telefon/Fax:"), yanYana(telefon, fax, this));
+    form->addRow(QStringLiteral("Vergi Dairesi / No:"), yanYana(vd, vn, this));
+    form->addRow(bolumBasligi(QStringLiteral("Kullanıcı Bilgileri"), this));
+    form->addRow(QStringLiteral("Yetkili:"), yetkili);
+    form->addRow(QStringLiteral("Kullanıcı Adı:"), kullaniciadi);
+    form->addRow(QStringLiteral("Şifre:"), sifre);
+    form->addRow(QStringLiteral("Mail:"), mail);
+    form->addRow(QStringLiteral("Kargo Ambar:"), kargoambar);
+    dikey->addLayout(form);
     dikey->addStretch(1);
 
     auto *alt = new QHBoxLayout;

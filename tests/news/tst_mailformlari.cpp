@@ -241,6 +241,8 @@ void TestMailFormlari::istekOnDoldurma()
     QVERIFY(pencere.sifre->text().isEmpty());
     QVERIFY(pencere.mail->text().isEmpty());
     QCOMPARE(pencere.sifre->echoMode(), QLineEdit::Normal);
+    QDir().mkpath(QStringLiteral(ORVAN_ARTIFACTS));
+    pencere.grab().save(QStringLiteral(ORVAN_ARTIFACTS "/sifre-istegi.png"));
 
     // Without a server the address part stays empty and the window still opens.
     sunucu.stop();
