@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimerEvent>
 #include <QtMath>
 
@@ -229,6 +230,17 @@ QImage Ticker::renderText(const Item &item, qreal dpr) const
 
 void Ticker::rebuild()
 {
+    // Screen readers read the line as plain text (the marquee itself is a picture).
+    QStringList plain;
+    for (const Item &item : std::as_const(m_items)) {
+        if (item.isPicture)
+            continue;
+        plain << (item.style == ItemStyle::Html
+                      ? QTextDocumentFragment::fromHtml(item.text).toPlainText()
+                      : item.text);
+    }
+    setAccessibleName(plain.join(QStringLiteral(" ")));
+
     const qreal dpr = devicePixelRatioF();
     QVector<QImage> parts;
     int width = 0;

@@ -1,0 +1,77 @@
+"""The stand-in changes the news, a price and the basket while the client runs:
+the news line, the basket badge and the prices follow without a restart."""
+
+import re
+import time
+
+import orvane2e
+from orvane2e import Failure, Run, cell, column, rows, wait_until
+
+NEWS = 'Yeni fiyat listesi yarın sabah yayında'
+
+
+def news_shown(main, text):
+    """The news line reads its text to the accessibility bus."""
+    return any(text in orvane2e.name(node) for node in orvane2e.walk(main)
+               if node != main)
+
+
+def basket_tab(run, main):
+    for tab in run.find_all(main, 'page tab'):
+        if orvane2e.name(tab).endswith('Sepet'):
+            return orvane2e.name(tab)
+    return ''
+
+
+def body(client, standin, artifacts, scenario):
+    run = Run(client, standin, artifacts, scenario, user='BAYI')
+    try:
+        run.start_client()
+        run.login('bayi', '1234')
+        main = orvane2e.main_window(run)
+        orvane2e.close_adverts(run)
+        wait_until('the news line', lambda: news_shown(main, 'hoş geldiniz'))
+        before = basket_tab(run, main)
+        lines = run.query('SELECT COUNT(*) FROM sepet WHERE carino = 1')[0][0]
+        if before != '%d=Sepet' % lines:
+            raise Failure('the basket tab reads %r with %d lines' % (before, lines))
+
+        run.fill(run.find_all(main, 'text')[0], 'fren')
+        run.key('Return')
+        table = orvane2e.visible_table(run, main)
+        wait_until('search results', lambda: rows(table) > 0)
+        stokno = int(orvane2e.name(cell(table, 0, column(table, 'STOK_STOKNO'))))
+
+        # The news: the server broadcasts and the line follows.
+        result = run.standin_cmd('set-news', NEWS)
+        if result.returncode != 0:
+            raise Failure('set-news failed: ' + result.stdout + result.stderr)
+        wait_until('the new news line', lambda: news_shown(main, NEWS), 20)
+
+        # The basket changed elsewhere (another workstation of the dealer): one line
+        # less, then the server's notification; the badge follows.
+        run.query('DELETE FROM sepet WHERE sirano = (SELECT MIN(sirano) FROM sepet '
+                  'WHERE carino = 1)')
+        run.standin_cmd('broadcast', '{"olay":"sepet","carino":1}')
+        wait_until('the basket badge', lambda: basket_tab(run, main) == '%d=Sepet' % (lines - 1),
+                   20)
+
+        # A new list price: the next search shows it.
+        run.standin_cmd('set-price', stokno, '1234.5')
+        run.click(run.find_all(main, 'text')[0])
+        run.key('Return')
+        table = orvane2e.visible_table(run, main)
+
+        def price_shown():
+            for r in range(rows(table)):
+                if orvane2e.name(cell(table, r, column(table, 'STOK_STOKNO'))) == str(stokno):
+                    return orvane2e.name(cell(table, r, column(table, 'Liste Fiyatı')))
+            return ''
+        wait_until('the new price', lambda: price_shown() == '1.234,50', 20)
+        time.sleep(1)
+        run.screenshot('after')
+    finally:
+        run.close()
+
+
+orvane2e.run_scenario(body)
