@@ -2,18 +2,18 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 namespace orvan {
 
 SecenekGrubu::SecenekGrubu(const QString &baslik, QWidget *parent)
     : QGroupBox(baslik, parent)
     , m_grup(new QButtonGroup(this))
-    , m_duzen(new QVBoxLayout(this))
+    , m_duzen(new QGridLayout(this))
 {
     m_duzen->setContentsMargins(6, 4, 6, 4);
-    m_duzen->setSpacing(2);
-    m_duzen->addStretch();
+    m_duzen->setVerticalSpacing(2);
+    m_duzen->setHorizontalSpacing(10);
     connect(m_grup, &QButtonGroup::buttonClicked, this, [this] { emit tiklandi(); });
 }
 
@@ -34,10 +34,29 @@ void SecenekGrubu::ekle(const QString &metin, int kimlik)
     auto *d = new QRadioButton(QString(metin).replace(QLatin1Char('&'), QStringLiteral("&&")),
                                this);
     m_grup->addButton(d);
-    m_duzen->insertWidget(m_dugmeler.size(), d);
     m_dugmeler.append(d);
     m_kimlikler.append(kimlik);
     m_metinler.append(metin);
+    yerlestir();
+}
+
+void SecenekGrubu::setSatirSiniri(int satir)
+{
+    m_satirSiniri = qMax(0, satir);
+    yerlestir();
+}
+
+void SecenekGrubu::yerlestir()
+{
+    const int satirlar = m_satirSiniri > 0 ? m_satirSiniri : qMax(1, int(m_dugmeler.size()));
+    for (int i = 0; i < m_dugmeler.size(); ++i) {
+        m_duzen->removeWidget(m_dugmeler.at(i));
+        m_duzen->addWidget(m_dugmeler.at(i), i % satirlar, i / satirlar);
+    }
+    // The items keep to the top; the room below them stays empty.
+    for (int r = 0; r < m_duzen->rowCount(); ++r)
+        m_duzen->setRowStretch(r, 0);
+    m_duzen->setRowStretch(qMin(satirlar, int(m_dugmeler.size())), 1);
 }
 
 int SecenekGrubu::secili() const

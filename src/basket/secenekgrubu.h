@@ -1,7 +1,9 @@
 #pragma once
 
-// A radio group: a framed caption over a column of radio buttons, each item
-// carrying an integer identifier; at most one item is chosen.
+// A radio group: a framed caption over radio buttons, each item carrying an
+// integer identifier; at most one item is chosen. The items run down a column;
+// when a row limit is set, further items start a new column beside it, so a
+// group in a panel of fixed height shows every item.
 
 #include <QGroupBox>
 #include <QStringList>
@@ -9,7 +11,7 @@
 
 class QButtonGroup;
 class QRadioButton;
-class QVBoxLayout;
+class QGridLayout;
 
 namespace orvan {
 
@@ -21,6 +23,8 @@ public:
 
     void temizle();
     void ekle(const QString &metin, int kimlik);
+    // Items per column; 0 (the default) keeps them all in one column.
+    void setSatirSiniri(int satir);
     int sayi() const { return m_dugmeler.size(); }
 
     int secili() const;                  // position of the chosen item, -1 none
@@ -35,8 +39,11 @@ signals:
     void tiklandi();
 
 private:
+    void yerlestir();
+
     QButtonGroup *m_grup;
-    QVBoxLayout *m_duzen;
+    QGridLayout *m_duzen;
+    int m_satirSiniri = 0;
     QVector<QRadioButton *> m_dugmeler;
     QVector<int> m_kimlikler;
     QStringList m_metinler;

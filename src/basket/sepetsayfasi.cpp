@@ -215,8 +215,11 @@ QWidget *SepetSayfasi::siparisPaneliKur()
     // note box gives way) so that every option reads in full.
     m_teslimbox->setMinimumWidth(135);
     m_boxkargo->setMinimumWidth(208);
-    for (SecenekGrubu *g : {m_teslimbox, m_boxkargo})
+    // Four items fit the panel's height; more start a column beside them.
+    for (SecenekGrubu *g : {m_teslimbox, m_boxkargo}) {
         g->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        g->setSatirSiniri(4);
+    }
     connect(m_boxkargo, &SecenekGrubu::tiklandi, this, [this] {
         m_uyarikargo->clear();
         if (m_boxkargo->secili() >= 0)

@@ -502,6 +502,7 @@ void TstSepetSayfasi::teslimSecenekleri_data()
     QTest::newRow("bir") << 1 << 0;
     QTest::newRow("iki") << 2 << 1;
     QTest::newRow("üç") << 3 << 1;
+    QTest::newRow("beş") << 5 << 1;
 }
 
 void TstSepetSayfasi::teslimSecenekleri()
@@ -517,6 +518,14 @@ void TstSepetSayfasi::teslimSecenekleri()
     m_sayfa->TeslimKargoYukle();
     QCOMPARE(m_sayfa->teslimbox()->sayi(), sayi);
     QCOMPARE(m_sayfa->teslimbox()->secili(), secili);
+    if (sayi == 5) {
+        // The fifth option does not fit under the others: it opens a second column.
+        QRadioButton *ilk = m_sayfa->teslimbox()->dugme(0);
+        QRadioButton *besinci = m_sayfa->teslimbox()->dugme(4);
+        QTRY_VERIFY(besinci->isVisible());
+        QCOMPARE(besinci->y(), ilk->y());
+        QVERIFY(besinci->x() > ilk->x() + ilk->width() / 2);
+    }
     QCOMPARE(m_sayfa->boxkargo()->sayi(), 2);
     QCOMPARE(m_sayfa->boxkargo()->secili(), -1);
     QCOMPARE(m_sayfa->boxkargo()->metin(1), QStringLiteral("Alıcı Ödemeli"));
@@ -872,7 +881,8 @@ void TstSepetSayfasi::siparisPaneliOkunur()
                                           {3, "SERVİS ARACI İLE"}})});
     m_sunucu->setResult("KargoVer", QJsonArray{tablo({{7, "GÖNDERİCİ ÖDEMELİ"},
                                                       {8, "ALICI ÖDEMELİ"},
-                                                      {9, "ANLAŞMALI KARGO (CARİ)"}})});
+                                                      {9, "ANLAŞMALI KARGO (CARİ)"},
+                                                      {10, "KAPIDA ÖDEMELİ"}})});
     m_sunucu->setResult(
         "KargolarVer",
         QJsonArray{RecordingServer::table(
@@ -903,8 +913,9 @@ void TstSepetSayfasi::siparisPaneliOkunur()
         return w->isVisible() && w->width() >= w->sizeHint().width()
                && panel->rect().contains(r);
     };
+    QCOMPARE(m_sayfa->teslimbox()->sayi(), 3);
+    QCOMPARE(m_sayfa->boxkargo()->sayi(), 4);   // as many as one column holds
     for (SecenekGrubu *grup : {m_sayfa->teslimbox(), m_sayfa->boxkargo()}) {
-        QCOMPARE(grup->sayi(), 3);
         for (int i = 0; i < grup->sayi(); ++i)
             QVERIFY2(okunur(grup->dugme(i)), qPrintable(grup->metin(i)));
     }
