@@ -303,7 +303,7 @@ bool JsonTableParser::skipValue(int depth)
     }
 }
 
-// At a quote: the string's bytes between its quotes, valid escapes and UTF-8.
+// At a quote: the bytes between the string's quotes (escapes not decoded yet).
 bool JsonTableParser::stringSpan(const char *&begin, const char *&end)
 {
     begin = m_p + 1;
@@ -313,10 +313,10 @@ bool JsonTableParser::stringSpan(const char *&begin, const char *&end)
     return true;
 }
 
+// Strings are skipped by reading them: their escapes and UTF-8 are checked too.
 bool JsonTableParser::skipString()
 {
-    QByteArray &utf8 = m_scratch;
-    return readString(utf8);
+    return readString(m_scratch);
 }
 
 // At a quote: the decoded text in UTF-8; moves past the closing quote.
