@@ -183,7 +183,8 @@ void Tdosyaindir::yanitGeldi()
     dosya.close();
     dosya.setPermissions(dosya.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 
-    if (!QProcess::startDetached(yol, {QStringLiteral("/silent")}, QFileInfo(yol).absolutePath())) {
+    const QString klasor = QFileInfo(yol).absolutePath();
+    if (!QProcess::startDetached(yol, {QStringLiteral("/silent")}, klasor)) {
         hataGoster(QStringLiteral("Kurulum programı başlatılamadı: ") + yol);
         return;
     }

@@ -131,7 +131,8 @@ void TestGuncelleme::kurulumIndirilipBaslatilir()
     eski.write("#!/bin/sh\necho eski >> \"$XDG_DATA_HOME/eski.log\"\n");
     eski.close();
 
-    const QUrl adres(kurulumAdresi(QStringLiteral("http://127.0.0.1:%1").arg(m_standin.webPort())));
+    const QUrl adres(
+        kurulumAdresi(QStringLiteral("http://127.0.0.1:%1").arg(m_standin.webPort())));
     Tdosyaindir pencere(nullptr, 7, adres);
     QVERIFY(pencere.sLabel1->text().endsWith(QStringLiteral("Version: 7-6")));
     QCOMPARE(pencere.bilgi->text(), QStringLiteral("bilgi"));
@@ -167,8 +168,8 @@ void TestGuncelleme::hatadaHicbirSeyBaslamaz_data()
     QTest::addColumn<QString>("hata");
     QTest::newRow("404") << QStringLiteral("http://127.0.0.1:%1/yok/exe/OrvanSetup.exe")
                          << QStringLiteral("HTTP/1.1 404 ");
-    QTest::newRow("bağlantı reddedildi") << QStringLiteral("http://127.0.0.1:%2/exe/OrvanSetup.exe")
-                                         << QStringLiteral("refused");
+    QTest::newRow("bağlantı reddedildi")
+        << QStringLiteral("http://127.0.0.1:%2/exe/OrvanSetup.exe") << QStringLiteral("refused");
 }
 
 void TestGuncelleme::hatadaHicbirSeyBaslamaz()
