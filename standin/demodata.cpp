@@ -524,6 +524,10 @@ void fillDemoData(DbConnection &db, const DemoOptions &opt)
             if (o == 0 && c % 3 != 0)
                 when = now.addSecs(600 * (c % 40));
             int durum = r.range(1, 6);
+            // Every customer's second order is delivered, so that every statement
+            // has an invoice to open.
+            if (o == 1)
+                durum = 6;
             int64_t idno = db.scalar(
                                  "INSERT INTO siparis (carino, tarih, verenidno, veren, teslimid,"
                                  " kargoid, kargofirma, durum, aciklama, alannotu, saticinotu)"
@@ -582,7 +586,9 @@ void fillDemoData(DbConnection &db, const DemoOptions &opt)
         for (int k = 0; k < collections; ++k) {
             QDateTime when = now.addDays(-r.range(1, 120));
             double tutar = round2(r.range(500, 15000) + r.range(0, 99) / 100.0);
-            bool pos = r.chance(0.5);
+            // The first collection of every customer came through the virtual POS,
+            // so that every statement has a payment receipt to open.
+            bool pos = r.chance(0.5) || k == 0;
             std::string tur = r.chance(0.85) ? "Tahsilat" : "Tediye";
             int64_t idno = db.scalar("INSERT INTO ekstre (carino, tarih, turadi, evrak, borc,"
                                      " alacak, kur, aciklama, sanalpos) VALUES (?,?,?,?,?,?,"
