@@ -80,6 +80,8 @@ private slots:
 
     void tekReklamdaIleriGeriYok();
     void ileriGeriVeGonderilenSira();
+    void bozukResimHataOlur_data();
+    void bozukResimHataOlur();
     void tuslarPencereyiKapatir_data();
     void tuslarPencereyiKapatir();
     void resmeTiklamaAtlar_data();
@@ -180,6 +182,39 @@ void TestAcilisReklam::ileriGeriVeGonderilenSira()
     QCOMPARE(pencere.Label2->text(), QStringLiteral("2 / 3"));
     QCOMPARE(pencere.Label1->text(), QStringLiteral("İKİ"));
     QVERIFY(pencere.Button2->isEnabled());
+}
+
+void TestAcilisReklam::bozukResimHataOlur_data()
+{
+    QTest::addColumn<QString>("resim");
+    QTest::addColumn<QString>("hata");
+    QTest::newRow("onaltılık değil") << "FFD8ZZ" << "geçersiz onaltılık metin";
+    QTest::newRow("JPEG değil") << "FFD8FFE000104A46" << "geçerli bir JPEG değil";
+    QTest::newRow("resim yok") << "" << "geçerli bir JPEG değil";
+}
+
+void TestAcilisReklam::bozukResimHataOlur()
+{
+    QFETCH(QString, resim);
+    QFETCH(QString, hata);
+    RecordingServer sunucu;
+    QVERIFY(sunucu.start());
+    Ekran bozuk{"BOZUK", "#KAMPANYA#"};
+    bozuk.resim = resim;
+    reklamlariSun(sunucu, {bozuk});
+    FakeAnaPencere ana(sunucu.port());
+    QStringList genel;
+    setGeneralErrorReport([&genel](const QString &m) { genel << m; });
+    Tacilisreklam pencere;
+    pencere.Ac(ana.bagc(), ana.sbilgi());
+    QVERIFY(yuklemeyiBekle(pencere));
+    QTRY_COMPARE(genel.size(), 1);
+    setGeneralErrorReport({});
+    QVERIFY2(genel.at(0).contains(hata), qPrintable(genel.at(0)));
+    // Nothing of the broken advertisement is taken; the window stays usable.
+    QVERIFY(pencere.Label1->text().isEmpty());
+    QVERIFY(pencere.arama.isEmpty());
+    QVERIFY(pencere.Button1->isEnabled() && pencere.Button2->isEnabled());
 }
 
 void TestAcilisReklam::tuslarPencereyiKapatir_data()
