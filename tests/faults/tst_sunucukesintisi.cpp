@@ -5,76 +5,19 @@
 // restart fills the page again.
 
 #include "arizasahnesi.h"
+#include "denenensayfa.h"
 #include "faultyrelay.h"
 #include "fakeanapencere.h"
 #include "standinprocess.h"
 
-#include "catalogue/stoklistesisayfasi.h"
-#include "catalogue/yenistoklarsayfasi.h"
-#include "app/sayfayukleme.h"
 #include "widgets/grid.h"
 
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
 
 using namespace orvan;
 using namespace orvan::test;
-
-namespace {
-
-// One list page of the client as the test drives it.
-class DenenenSayfa
-{
-public:
-    DenenenSayfa(const QString &tur, FakeAnaPencere &ana)
-        : m_ana(ana)
-    {
-        if (tur == QLatin1String("arama"))
-            m_arama = std::make_unique<StokListesiSayfasi>(&ana);
-        else
-            m_yeni = std::make_unique<YeniStoklarSayfasi>(&ana);
-        widget()->resize(1200, 600);
-        widget()->show();
-    }
-
-    QWidget *widget() const
-    {
-        return m_arama ? static_cast<QWidget *>(m_arama.get()) : m_yeni.get();
-    }
-    Grid *grid() const { return m_arama ? m_arama->grid() : m_yeni->grid(); }
-    int satirlar() { return m_arama ? m_arama->stok().recordCount() : m_yeni->veri().recordCount(); }
-    Sayfa sayfa() const { return m_arama ? Sayfa::StokListesi : Sayfa::YeniStoklar; }
-    QString yontem() const
-    {
-        return m_arama ? QStringLiteral("StokAraGetirOrvan") : QStringLiteral("YenilerVer2");
-    }
-
-    // Starts a load the way the user does; the spy sees its completion.
-    std::unique_ptr<QSignalSpy> baslat()
-    {
-        std::unique_ptr<QSignalSpy> spy;
-        if (m_arama) {
-            spy = std::make_unique<QSignalSpy>(m_arama.get(), &StokListesiSayfasi::aramaBitti);
-            m_ana.aramaKutusu()->setText(QStringLiteral("FREN"));
-            QTest::keyClick(m_ana.aramaKutusu(), Qt::Key_Return);
-        } else {
-            spy = std::make_unique<QSignalSpy>(m_yeni->yukleme(), &SayfaYukleme::bitti);
-            m_yeni->sayfaGosterildi();
-        }
-        return spy;
-    }
-
-    static bool bekle(QSignalSpy &spy) { return spy.count() > 0 || spy.wait(20000); }
-
-private:
-    FakeAnaPencere &m_ana;
-    std::unique_ptr<StokListesiSayfasi> m_arama;
-    std::unique_ptr<YeniStoklarSayfasi> m_yeni;
-};
-
-} // namespace
 
 class TstSunucuKesintisi : public QObject
 {

@@ -1,0 +1,262 @@
+// Answers that arrive late, break off in the middle of their body, or carry
+// malformed JSON, a malformed data packet or a picture that is no hexadecimal
+// text, on the list pages and the opening advertisements. Each ends in the
+// page's own outcome (its failure message, or the general error report for
+// the loaders that let a call's error escape), never in a crash; the grid is
+// enabled again and the next load, answered properly, fills the page.
+
+#include "arizasahnesi.h"
+#include "denenensayfa.h"
+#include "faultyrelay.h"
+#include "fakeanapencere.h"
+#include "standinprocess.h"
+
+#include "news/acilisreklam.h"
+#include "news/resimkutusu.h"
+#include "widgets/grid.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace orvan;
+using namespace orvan::test;
+
+namespace {
+
+using Duzenleme = std::function<QByteArray(const QByteArray &)>;
+
+// The body edits of the relay, by name.
+Duzenleme bozma(const QString &ad)
+{
+    if (ad == QStringLiteral("yarım json"))
+        return [](const QByteArray &) { return QByteArray("{\"result\":[\"<?xml versi"); };
+    if (ad == QStringLiteral("json değil"))
+        return [](const QByteArray &) { return QByteArray("<html>502 Bad Gateway</html>"); };
+    if (ad == QStringLiteral("yanlış şekil"))
+        return [](const QByteArray &) { return QByteArray("{\"result\":[42,43]}"); };
+    if (ad == QStringLiteral("kapanmayan paket")) {
+        return [](QByteArray body) {
+            return body.replace("</DATAPACKET>", "").replace("</ROWDATA>", "");
+        };
+    }
+    if (ad == QStringLiteral("bilinmeyen alan"))
+        return [](QByteArray body) { return body.replace("<ROW ", "<ROW BILINMEYEN=\\\"1\\\" "); };
+    if (ad == QStringLiteral("harfli sayı"))
+        return [](QByteArray body) { return body.replace("FIYAT=\\\"", "FIYAT=\\\"x"); };
+    if (ad == QStringLiteral("onaltılık olmayan resim"))
+        return [](QByteArray body) { return body.replace("\"FResim\":\"", "\"FResim\":\"ZZ"); };
+    if (ad == QStringLiteral("JPEG olmayan resim")) {
+        return [](QByteArray body) {
+            const qsizetype bas = body.indexOf("\"FResim\":\"") + 10;
+            const qsizetype son = body.indexOf('"', bas);
+            return body.replace(bas, son - bas, "0102030405060708");
+        };
+    }
+    qFatal("unknown fault %s", qPrintable(ad));
+}
+
+FaultyRelay::Fault ariza(const QString &ad)
+{
+    if (ad == QStringLiteral("yavaş"))
+        return FaultyRelay::Fault::delay(5000);
+    if (ad == QStringLiteral("yarıda kesilir"))
+        return FaultyRelay::Fault::resetMidBody();
+    return FaultyRelay::Fault::editBody(bozma(ad));
+}
+
+} // namespace
+
+class TstBozukCevaplar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void sayfaYuklemesi_data();
+    void sayfaYuklemesi();
+    void reklamResmi_data();
+    void reklamResmi();
+
+private:
+    StandinProcess m_standin;
+    std::unique_ptr<FaultyRelay> m_relay;
+    TSonucBilgisi m_oturum;
+    MesajKaydi m_kayit;
+};
+
+void TstBozukCevaplar::initTestCase()
+{
+    if (!StandinProcess::available())
+        QSKIP("the stand-in server is not built in this build folder (target orvan-standin)");
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const QString hata = m_standin.start();
+    QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    m_relay = std::make_unique<FaultyRelay>(m_standin.port());
+    QVERIFY(SunucuGozu(m_standin.port()).oturumAl(m_oturum));
+    m_kayit.bagla();
+    setBaglanWait([](int) {});
+}
+
+void TstBozukCevaplar::init()
+{
+    m_kayit.temizle();
+}
+
+void TstBozukCevaplar::cleanupTestCase()
+{
+    if (m_relay)
+        m_relay->stop();
+    m_standin.stop();
+    MesajKaydi::coz();
+    setBaglanWait({});
+}
+
+void TstBozukCevaplar::sayfaYuklemesi_data()
+{
+    QTest::addColumn<QString>("tur");
+    QTest::addColumn<QString>("ariza");
+    QTest::addColumn<int>("baglantiMesaji");
+    QTest::addColumn<int>("genelHata");
+    QTest::addColumn<bool>("satirlarKalir");   // the page keeps what it showed
+
+    // The stock search turns every failed call into its message.
+    for (const char *a : {"yarıda kesilir", "yarım json", "json değil", "yanlış şekil",
+                          "kapanmayan paket", "bilinmeyen alan", "harfli sayı"})
+        QTest::addRow("arama, %s", a) << "arama" << a << 1 << 0 << false;
+    // The new stocks and the announcements let the call's error reach the
+    // general error report; the rows already shown stay.
+    for (const char *a : {"yarıda kesilir", "yarım json", "kapanmayan paket", "harfli sayı"})
+        QTest::addRow("yeni stoklar, %s", a) << "yeni" << a << 0 << 1 << true;
+    for (const char *a : {"yarıda kesilir", "json değil"})
+        QTest::addRow("duyurular, %s", a) << "duyurular" << a << 0 << 1 << true;
+    // A picture that is not hexadecimal text is reported; the list arrives.
+    QTest::addRow("duyurular, onaltılık olmayan resim")
+        << "duyurular" << "onaltılık olmayan resim" << 0 << 1 << true;
+    // A slow answer is only slow.
+    QTest::addRow("arama, yavaş") << "arama" << "yavaş" << 0 << 0 << true;
+}
+
+void TstBozukCevaplar::sayfaYuklemesi()
+{
+    QFETCH(QString, tur);
+    QFETCH(QString, ariza);
+    QFETCH(int, baglantiMesaji);
+    QFETCH(int, genelHata);
+    QFETCH(bool, satirlarKalir);
+
+    FakeAnaPencere ana(m_relay->port());
+    ana.sbilgi().Kopyala(m_oturum);
+    DenenenSayfa sayfa(tur, ana);
+    {
+        auto spy = sayfa.baslat();
+        QVERIFY(DenenenSayfa::bekle(*spy));
+    }
+    const int ilkSatirlar = sayfa.satirlar();
+    QVERIFY(ilkSatirlar > 0);
+    QVERIFY(m_kayit.mesajlar.isEmpty());
+    QVERIFY(m_kayit.genelHatalar.isEmpty());
+
+    // The UI thread keeps turning while the page waits for its answer.
+    int tikler = 0;
+    QTimer saat;
+    QObject::connect(&saat, &QTimer::timeout, [&tikler] { ++tikler; });
+    saat.start(100);
+    QElapsedTimer sure;
+    sure.start();
+
+    const int cagrilar = m_relay->calls(sayfa.yontem());
+    m_relay->arm(sayfa.yontem(), ::ariza(ariza));
+    auto spy = sayfa.baslat();
+    QVERIFY(DenenenSayfa::bekle(*spy));
+    QTRY_COMPARE(m_kayit.genelHatalar.size(), genelHata);
+    QTest::qWait(100);   // nothing more is reported later
+    QCOMPARE(m_relay->calls(sayfa.yontem()), cagrilar + 1);
+    QCOMPARE(m_kayit.baglantiMesajlari(), baglantiMesaji);
+    QCOMPARE(m_kayit.mesajlar.size(), baglantiMesaji);
+    QCOMPARE(m_kayit.genelHatalar.size(), genelHata);
+    QVERIFY(sayfa.grid()->isEnabled());
+    QVERIFY(!ana.mesgulMu(sayfa.sayfa()));
+    if (satirlarKalir)
+        QCOMPARE(sayfa.satirlar(), ilkSatirlar);
+    if (ariza == QStringLiteral("yavaş")) {
+        QVERIFY(sure.elapsed() >= 4900);
+        QVERIFY2(tikler >= 30, qPrintable(QString::number(tikler)));
+    }
+
+    // The next load, answered properly, fills the page.
+    m_kayit.temizle();
+    spy = sayfa.baslat();
+    QVERIFY(DenenenSayfa::bekle(*spy));
+    QTest::qWait(50);
+    QCOMPARE(sayfa.satirlar(), ilkSatirlar);
+    QVERIFY(m_kayit.mesajlar.isEmpty());
+    QVERIFY(m_kayit.genelHatalar.isEmpty());
+}
+
+void TstBozukCevaplar::reklamResmi_data()
+{
+    QTest::addColumn<QString>("ariza");
+    QTest::addColumn<int>("baglantiMesaji");
+    QTest::addColumn<int>("genelHata");
+
+    QTest::newRow("onaltılık olmayan") << "onaltılık olmayan resim" << 0 << 1;
+    QTest::newRow("JPEG olmayan") << "JPEG olmayan resim" << 0 << 1;
+    QTest::newRow("yarıda kesilir") << "yarıda kesilir" << 0 << 1;
+    QTest::newRow("yavaş") << "yavaş" << 0 << 0;
+}
+
+void TstBozukCevaplar::reklamResmi()
+{
+    QFETCH(QString, ariza);
+    QFETCH(int, baglantiMesaji);
+    QFETCH(int, genelHata);
+
+    FakeAnaPencere ana(m_relay->port());
+    Tacilisreklam pencere;
+    pencere.show();
+    QSignalSpy yuklendi(&pencere, &Tacilisreklam::resimYuklendi);
+    pencere.Ac(ana.bagc(), m_oturum);
+    QVERIFY(yuklendi.wait(20000));
+    QVERIFY(!pencere.cxImage1->resim().isNull());
+    QVERIFY(pencere.adet() >= 2);
+    const QString ilkBaslik = pencere.Label1->text();
+
+    // The second picture is broken: the first stays with its title.
+    m_relay->arm(QStringLiteral("AcilisREklamVer"), ::ariza(ariza));
+    pencere.Button2Click();
+    QVERIFY(yuklendi.wait(20000));
+    QTRY_COMPARE(m_kayit.genelHatalar.size(), genelHata);
+    QCOMPARE(m_kayit.baglantiMesajlari(), baglantiMesaji);
+    QVERIFY(pencere.Button1->isEnabled());
+    QVERIFY(pencere.Button2->isEnabled());
+    QVERIFY(!pencere.yukleniyor());
+    if (genelHata > 0) {
+        QCOMPARE(pencere.Label1->text(), ilkBaslik);
+        QCOMPARE(pencere.sirasi(), 1);
+    } else {
+        QCOMPARE(pencere.sirasi(), 2);
+    }
+
+    // Next again, now answered properly, shows the second picture.
+    m_kayit.temizle();
+    if (pencere.sirasi() == 2)
+        pencere.Button1Click();
+    else
+        pencere.Button2Click();
+    QVERIFY(yuklendi.wait(20000));
+    QVERIFY(!pencere.cxImage1->resim().isNull());
+    QVERIFY(m_kayit.mesajlar.isEmpty());
+    QVERIFY(m_kayit.genelHatalar.isEmpty());
+}
+
+QTEST_MAIN(TstBozukCevaplar)
+#include "tst_bozukcevaplar.moc"
