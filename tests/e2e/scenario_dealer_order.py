@@ -1,9 +1,15 @@
 """A dealer's day: log in, search, open a stock and add it with quantity 3, add
 two more, change a line, select two of the three lines and send them as an order
 with delivery, cargo type, firm and a Turkish note. The server then holds exactly
-that order, and the third line stays in the basket."""
+that order, and the third line stays in the basket. "Önceki Siparişler" shows the
+order with its lines and footer, and its lines are saved as a workbook that a
+spreadsheet reader reads back; the statement opens an invoice and a collection
+whose payment receipt is saved as a PDF and shown."""
 
+import glob
+import os
 import re
+import subprocess
 import time
 
 import orvane2e
@@ -23,6 +29,110 @@ def add_from_search(run, main, row, quantity=None):
     run.press(dialog, 'Sipariş ekle')
     wait_until('the stock line dialog to close', lambda: not any(
         orvane2e.name(w) == 'Sepete Ekle' for w in run.windows()))
+
+
+def row_with(table, header, text):
+    col = column(table, header)
+    for r in range(rows(table)):
+        if orvane2e.name(cell(table, r, col)) == text:
+            return r
+    return -1
+
+
+def context_entry(run, table, row, header, position):
+    """Right click on a row, then the menu entry at that position (from 1)."""
+    run.click(cell(table, row, column(table, header)))
+    run.click(cell(table, row, column(table, header)), button=3)
+    time.sleep(0.4)
+    run.key(*(['Down'] * position), 'Return')
+
+
+def dialog_titled(run, title, timeout=15):
+    return wait_until('the window %r' % title, lambda: next(
+        (w for w in run.windows() if orvane2e.name(w) == title), None), timeout)
+
+
+def save_workbook(run, window, path):
+    run.press(window, 'Excel Kaydet')
+    chooser = wait_until('the save dialog', lambda: next(
+        (w for w in run.windows() if w != window and orvane2e.role(w) == 'dialog'
+         and run.find_all(w, 'push button', re.compile('Save|Kaydet'))), None))
+    run.screenshot('save-dialog')
+    run.key('ctrl+a')
+    run.type(path)
+    run.key('Return')
+    wait_until('the workbook', lambda: os.path.exists(path) and os.path.getsize(path) > 0)
+    read = subprocess.run(['/usr/bin/python3', '-c', (
+        'import sys, xlrd\n'
+        'book = xlrd.open_workbook(sys.argv[1])\n'
+        'sheet = book.sheet_by_index(0)\n'
+        'print(sheet.nrows)\n'
+        'for r in range(sheet.nrows):\n'
+        '    print("|".join(str(v) for v in sheet.row_values(r)))\n'), path],
+        capture_output=True, text=True)
+    if read.returncode != 0:
+        raise Failure('the workbook does not read back: ' + read.stderr)
+    return read.stdout
+
+
+def previous_orders(run, main, idno, note):
+    run.click(run.find(main, 'page tab', 'Önceki Siparişler'))
+    table = orvane2e.visible_table(run, main)
+    wait_until('the order among the previous orders',
+               lambda: row_with(table, 'Sipariş No', str(idno)) >= 0, 20)
+    run.screenshot('previous-orders')
+    context_entry(run, table, row_with(table, 'Sipariş No', str(idno)), 'Sipariş No', 1)
+    detail = dialog_titled(run, 'Sipariş Ayrıntısı')
+    lines = orvane2e.visible_table(run, detail)
+    wait_until('the two ordered lines', lambda: rows(lines) == 2)
+    if not any(note in run.text_of(n) for n in run.find_all(detail, 'text')):
+        raise Failure('the order detail does not show the note')
+    totals = [orvane2e.name(l) for l in run.find_all(detail, 'label')]
+    if 'Genel Toplam:' not in totals:
+        raise Failure('the order detail has no footer totals: %r' % totals)
+    run.screenshot('order-detail')
+    book = save_workbook(run, detail, os.path.join(run.home, 'siparis.xls'))
+    if 'FREN' not in book or int(book.split('\n')[0]) < 3:
+        raise Failure('the workbook holds %r' % book[:400])
+    run.press(detail, 'Kapat')
+
+
+def statement(run, main):
+    run.click(run.find(main, 'page tab', 'Cari Ekstre'))
+    table = orvane2e.visible_table(run, main)
+    kinds = lambda: [orvane2e.name(cell(table, r, column(table, 'Tür Adı')))
+                     for r in range(rows(table))]
+    wait_until('the statement', lambda: 'Satış Faturası' in kinds(), 20)
+    run.screenshot('statement')
+    context_entry(run, table, kinds().index('Satış Faturası'), 'Tür Adı', 1)
+    invoice = dialog_titled(run, 'Evrak Ayrıntısı')
+    wait_until('the invoice lines', lambda: rows(orvane2e.visible_table(run, invoice)) > 0)
+    run.screenshot('invoice')
+    run.press(invoice, 'Kapat')
+
+    # A collection paid through the virtual POS offers its receipt.
+    for r, kind in enumerate(kinds()):
+        if kind != 'Tahsilat':
+            continue
+        context_entry(run, table, r, 'Tür Adı', 1)
+        collection = dialog_titled(run, 'Evrak Ayrıntı')
+        receipt = [b for b in run.find_all(collection, 'push button', 'PDF Al')]
+        if not receipt:
+            run.press(collection, 'Kapat')
+            continue
+        run.screenshot('collection')
+        run.click(receipt[0])
+        pattern = os.path.join(run.home, 'Documents', 'sanalposodeme*.pdf')
+        saved = wait_until('the saved receipt', lambda: glob.glob(pattern))
+        with open(saved[0], 'rb') as f:
+            if f.read(5) != b'%PDF-':
+                raise Failure('the receipt is no PDF')
+        # Without a desktop PDF viewer the client shows the receipt itself.
+        viewer = dialog_titled(run, os.path.basename(saved[0]))
+        time.sleep(1)
+        run.screenshot('receipt')
+        return
+    raise Failure('no collection with a payment receipt in the statement')
 
 
 def basket(run):
@@ -112,9 +222,17 @@ def body(client, standin, artifacts, scenario):
         left = basket(run)
         if len(left) != 1 or left[0][0] in selected:
             raise Failure('the basket keeps %r' % (left,))
-        # Any message after sending (the confirmation of success) is acknowledged.
-        time.sleep(1)
+        sent = wait_until(
+            'the message of the sent order', lambda: next(
+                (w for w in run.windows() if run.find_all(
+                    w, 'label', re.compile('Siparişiniz Gönderildi'))), None))
         run.screenshot('sent')
+        run.press(sent, re.compile('Tamam'))
+        table = orvane2e.visible_table(run, main)
+        wait_until('the basket keeping one line', lambda: rows(table) == 1)
+
+        previous_orders(run, main, order[0], NOTE)
+        statement(run, main)
     finally:
         run.close()
 
