@@ -139,12 +139,15 @@ void sayfalariBagla(TForm1 &anaPencere)
     // advertisements, the mail and request windows, and the login's hand-offs for
     // an unknown computer and for a new version.
     {
+        // Jumps lead only to pages the role layout left to the user.
+        const SayfaAcikMi sayfaAcikMi = [ana](Sayfa sayfa) { return ana->sayfaGorunur(sayfa); };
         auto *duyurular = new DuyurularSayfasi(ana);
+        duyurular->sayfaAcikMi = sayfaAcikMi;
         ana->sayfaYerlestir(Sayfa::Duyurular, duyurular,
                             [duyurular] { duyurular->sayfaGosterildi(); });
-        ana->acilisReklamGosterIslemi = [ana] {
+        ana->acilisReklamGosterIslemi = [ana, sayfaAcikMi] {
             bool goruldu = ana->acilisGoruldu();
-            AcilisReklamGoster(*ana, ana->acilisAdet(), goruldu);
+            AcilisReklamGoster(*ana, ana->acilisAdet(), goruldu, sayfaAcikMi);
             ana->setAcilisGoruldu(goruldu);
         };
         ana->mailGonderIslemi = [ana] { mailFormuGoster(ana, ana->bagc(), ana->sbilgi()); };

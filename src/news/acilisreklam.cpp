@@ -228,7 +228,8 @@ bool Tacilisreklam::eventFilter(QObject *nesne, QEvent *olay)
     return QDialog::eventFilter(nesne, olay);
 }
 
-Tacilisreklam *AcilisReklamGoster(AnaPencereBaglami &ana, int acilisadet, bool &goruldu)
+Tacilisreklam *AcilisReklamGoster(AnaPencereBaglami &ana, int acilisadet, bool &goruldu,
+                                  const SayfaAcikMi &sayfaAcikMi)
 {
     if (goruldu || acilisadet == 0)
         return nullptr;
@@ -236,12 +237,13 @@ Tacilisreklam *AcilisReklamGoster(AnaPencereBaglami &ana, int acilisadet, bool &
     auto *pencere = new Tacilisreklam(ana.pencere());
     pencere->setWindowModality(Qt::ApplicationModal);
     AnaPencereBaglami *baglam = &ana;
-    QObject::connect(pencere, &QDialog::finished, pencere, [pencere, baglam](int sonuc) {
-        const QString arama = pencere->arama;
-        pencere->deleteLater();
-        if (sonuc == QDialog::Accepted)
-            atlamaUygula(*baglam, arama);
-    });
+    QObject::connect(pencere, &QDialog::finished, pencere,
+                     [pencere, baglam, sayfaAcikMi](int sonuc) {
+                         const QString arama = pencere->arama;
+                         pencere->deleteLater();
+                         if (sonuc == QDialog::Accepted)
+                             atlamaUygula(*baglam, arama, sayfaAcikMi);
+                     });
     pencere->Ac(ana.bagc(), ana.sbilgi());
     pencere->show();
     return pencere;

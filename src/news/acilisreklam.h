@@ -5,6 +5,8 @@
 // counter "i / n" and a click on the picture that leads to the campaign stocks,
 // the new stocks or a stock search.
 
+#include "atlamakurali.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -78,7 +80,8 @@ private:
 // closes it with OK and the jump follows; the window deletes itself when closed.
 // The window is shown once per run of the program: `goruldu` is set when it
 // opens, so that the server's later notifications do not bring it back over the
-// user's work.
-Tacilisreklam *AcilisReklamGoster(AnaPencereBaglami &ana, int acilisadet, bool &goruldu);
+// user's work. A jump to a page the user does not have does nothing.
+Tacilisreklam *AcilisReklamGoster(AnaPencereBaglami &ana, int acilisadet, bool &goruldu,
+                                  const SayfaAcikMi &sayfaAcikMi = {});
 
 } // namespace orvan

@@ -15,17 +15,21 @@ Atlama atlamaHedefi(const QString &arama)
     return Atlama::Arama;
 }
 
-bool atlamaUygula(AnaPencereBaglami &ana, const QString &arama)
+bool atlamaUygula(AnaPencereBaglami &ana, const QString &arama, const SayfaAcikMi &sayfaAcikMi)
 {
+    const auto sayfayaGit = [&](Sayfa sayfa) {
+        if (sayfaAcikMi && !sayfaAcikMi(sayfa))
+            return false;
+        ana.sayfaGoster(sayfa);
+        return true;
+    };
     switch (atlamaHedefi(arama)) {
     case Atlama::Yok:
         return false;
     case Atlama::Kampanya:
-        ana.sayfaGoster(Sayfa::KampanyaliStoklar);
-        return true;
+        return sayfayaGit(Sayfa::KampanyaliStoklar);
     case Atlama::Yeni:
-        ana.sayfaGoster(Sayfa::YeniStoklar);
-        return true;
+        return sayfayaGit(Sayfa::YeniStoklar);
     case Atlama::Arama:
         ana.stokAra(arama);
         return true;

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace orvan {
 
 class AnaPencereBaglami;
@@ -20,7 +22,16 @@ enum class Atlama {
 
 Atlama atlamaHedefi(const QString &arama);
 
-// Carries out the jump on the main window; true when something happened.
-bool atlamaUygula(AnaPencereBaglami &ana, const QString &arama);
+enum class Sayfa;
+
+// Whether a page of the main window is there for the user (the role layout
+// hides the campaign stocks from some customers); empty: every page is.
+using SayfaAcikMi = std::function<bool(Sayfa)>;
+
+// Carries out the jump on the main window; true when something happened. A jump
+// to a page the role layout hides does nothing: selected by code, a hidden tab
+// would still show its page.
+bool atlamaUygula(AnaPencereBaglami &ana, const QString &arama,
+                  const SayfaAcikMi &sayfaAcikMi = {});
 
 } // namespace orvan

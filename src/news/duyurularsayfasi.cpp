@@ -157,7 +157,8 @@ void DuyurularSayfasi::duyuruCiftTiklandi()
 {
     if (m_grid->focusedRecord() < 0)
         return;
-    atlamaUygula(*m_baglam, m_grid->focusedValue(QStringLiteral("arama")).toString());
+    atlamaUygula(*m_baglam, m_grid->focusedValue(QStringLiteral("arama")).toString(),
+                 sayfaAcikMi);
 }
 
 } // namespace orvan

@@ -4,6 +4,8 @@
 // height, rebuilt from the server each time the tab is shown. A double click on
 // an announcement follows its jump (campaign stocks, new stocks or a search).
 
+#include "atlamakurali.h"
+
 #include <QWidget>
 
 namespace orvan {
@@ -26,6 +28,9 @@ public:
     // `cxGridduyuruBandedDuyuru`: columns "duyuru" (picture), "baslik" and
     // "arama" (both hidden).
     Grid *grid() const { return m_grid; }
+
+    // The pages the user has; a jump to another page does nothing.
+    SayfaAcikMi sayfaAcikMi;
 
 signals:
     // After each load's completion (tests wait for it).

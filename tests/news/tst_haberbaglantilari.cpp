@@ -59,7 +59,14 @@ void TestHaberBaglantilari::baglantilar()
     w.bagc().setPort(QStringLiteral("1"));   // nothing answers: the windows open all the same
     sayfalariBagla(w);
 
-    QVERIFY(w.sayfaKabi(Sayfa::Duyurular)->findChild<DuyurularSayfasi *>());
+    auto *duyurular = w.sayfaKabi(Sayfa::Duyurular)->findChild<DuyurularSayfasi *>();
+    QVERIFY(duyurular);
+    // A customer without the campaign page: a campaign announcement leads nowhere.
+    QVERIFY(duyurular->sayfaAcikMi);
+    w.sbilgi().setMusteriTipi(4);
+    w.RolDuzeniUygula();
+    QVERIFY(!duyurular->sayfaAcikMi(Sayfa::KampanyaliStoklar));
+    QVERIFY(duyurular->sayfaAcikMi(Sayfa::YeniStoklar));
     QCOMPARE(acilanPencere(w.M1), QStringLiteral("orvan::Tmailform|Mail Gönder"));
     QCOMPARE(acilanPencere(w.N4),
              QStringLiteral("orvan::Tkullanicikayit|Şifre Değiştirme İsteği"));

@@ -155,6 +155,13 @@ void TestHaberKurallari::atlama()
     if (sayfa >= 0)
         QCOMPARE(int(ana.gosterilenSayfalar.value(0)), sayfa);
     QCOMPARE(ana.aramalar, aranan.isEmpty() ? QStringList() : QStringList{aranan});
+
+    // A page the role layout hides is not opened by a jump; a search still runs.
+    FakeAnaPencere kisitli;
+    const SayfaAcikMi yalnizAramaSayfasi = [](Sayfa s) { return s == Sayfa::StokListesi; };
+    QCOMPARE(atlamaUygula(kisitli, arama, yalnizAramaSayfasi), !aranan.isEmpty());
+    QVERIFY(kisitli.gosterilenSayfalar.isEmpty());
+    QCOMPARE(kisitli.aramalar, ana.aramalar);
 }
 
 void TestHaberKurallari::hexResimGercekJpeg()
