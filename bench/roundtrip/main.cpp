@@ -4,7 +4,9 @@
 // Then two large answers of 50,000 rows x 45 fields, each taken from the socket
 // into a dataset the way a view loads it, against decoding the same rows alone:
 // a stock search as a data packet (about 40 MB) and a list as a JSON table.
-// For each: median times, their ratio, and the peak resident memory of the load.
+// For each: median times, the median ratio of a load to the decode right after
+// it (both under the same load of a busy machine), and the peak resident memory
+// of the load.
 
 #include "fakeserver.h"
 
@@ -31,7 +33,7 @@ constexpr int calls = 2000;
 constexpr int warmup = 100;
 constexpr int largeRows = 50000;
 constexpr int largeFields = 45;
-constexpr int largeRuns = 5;
+constexpr int largeRuns = 7;
 
 test::Exchange smallCall()
 {
@@ -156,6 +158,7 @@ struct LoadFigures
 {
     double loadMs = 0;       // socket to dataset
     double decodeMs = 0;     // decode alone
+    double ratio = 0;        // of a load to the decode right after it
     double peakMb = 0;       // highest resident memory above the level before the load
     double processPeakMb = 0; // the process's highest resident memory during that load
     double beforeMb = 0;      // the process's resident memory before it
@@ -197,6 +200,10 @@ LoadFigures measure(const std::function<int()> &load, const std::function<int()>
     }
     figures.loadMs = median(loads);
     figures.decodeMs = median(decodes);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < loads.size(); ++i)
+        ratios.push_back(loads[i] / decodes[i]);
+    figures.ratio = median(ratios);
     return figures;
 }
 
@@ -207,8 +214,10 @@ void print(const char *what, qsizetype answerBytes, const LoadFigures &f, const 
                 largeFields, double(answerBytes) / 1e6, largeRuns);
     std::printf("  socket to dataset             %7.0f ms\n", f.loadMs);
     std::printf("  decode alone                  %7.0f ms\n", f.decodeMs);
-    std::printf("  ratio socket-to-dataset / decode: %.2f (%s)\n", f.loadMs / f.decodeMs,
-                ratioTarget);
+    std::printf("  ratio socket-to-dataset / decode: %.2f (%s)\n", f.ratio, ratioTarget);
+    std::printf("    (median of the ratios of each load to the decode right after it; the\n"
+                "     ratio of the medians is %.2f)\n",
+                f.loadMs / f.decodeMs);
     std::printf("  peak resident memory of the load: %.1f MB = %.2f x the answer "
                 "(target at most 3)%s\n",
                 f.peakMb, f.peakMb / answerMb,
