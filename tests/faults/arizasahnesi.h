@@ -128,6 +128,32 @@ public:
         proxy.SepetHepsiniSil(oturum.kopyasi());
     }
 
+    // A basket line for the row of a stock list, as the stock line dialog adds it.
+    qint32 sepeteEkle(const TSonucBilgisi &oturum, const DataSet &stoklar, int row,
+                      double miktar)
+    {
+        auto alan = [&](const char *ad) {
+            return stoklar.value(row, stoklar.fieldIndex(QString::fromLatin1(ad)));
+        };
+        BaglantiKapatici kapat(m_baglanti);
+        m_baglanti.open();
+        TServerMethods1Client proxy(m_baglanti);
+        return proxy.SepetEkle2(oturum.kopyasi(), oturum.CARINO(), alan("STOK_STOKNO").toInt(),
+                                alan("BARKOD").toString(), alan("ADI").toString(), miktar,
+                                double(alan("KDV").toInt()), alan("FIYAT").toDouble(),
+                                alan("IND1").toDouble(), oturum.Sirano(), alan("K").toInt(),
+                                alan("IND2").toDouble(), alan("IND3").toDouble(),
+                                alan("IND4").toDouble());
+    }
+
+    void secimYaz(int sirano, bool secili)
+    {
+        BaglantiKapatici kapat(m_baglanti);
+        m_baglanti.open();
+        TServerMethods1Client proxy(m_baglanti);
+        proxy.SepetSecimGuncelle(sirano, secili ? 1 : 0);
+    }
+
 private:
     ServerConnection m_baglanti;
 };

@@ -27,6 +27,8 @@ public:
     void stop();
     QString restart(int stocks = 300);
     quint16 port() const { return m_port; }
+    // The server's process id while it runs (a test may kill it from another thread).
+    qint64 processId() const { return m_process.processId(); }
     // The web and download server's port.
     quint16 webPort() const { return m_webPort; }
 

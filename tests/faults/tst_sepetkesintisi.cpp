@@ -1,0 +1,356 @@
+// Adding to the basket and sending an order while the connection fails: the
+// server is down, dies before it answers, answers late, or its answer breaks
+// off or arrives malformed after the server has done the work. The client
+// shows its message or the general error report, sends every request once
+// and only once, and the stand-in's own data holds each basket line and each
+// order exactly once. The next attempt, answered properly, goes through.
+
+#include "arizasahnesi.h"
+#include "faultyrelay.h"
+#include "fakeanapencere.h"
+#include "standinprocess.h"
+
+#include "basket/onaysip.h"
+#include "basket/secenekgrubu.h"
+#include "basket/sepetsayfasi.h"
+#include "catalogue/stokayrintidialog.h"
+#include "catalogue/stoksatiriacici.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <thread>
+
+using namespace orvan;
+using namespace orvan::test;
+
+namespace {
+
+FaultyRelay::Fault ariza(const QString &ad)
+{
+    if (ad == QStringLiteral("yavaş"))
+        return FaultyRelay::Fault::delay(5000);
+    if (ad == QStringLiteral("yarıda kesilir"))
+        return FaultyRelay::Fault::resetMidBody();
+    if (ad == QStringLiteral("yarım json"))
+        return FaultyRelay::Fault::editBody([](const QByteArray &) {
+            return QByteArray("{\"result\":[tr");
+        });
+    if (ad == QStringLiteral("cevaptan önce durur"))
+        return FaultyRelay::Fault::hold();
+    qFatal("unknown fault %s", qPrintable(ad));
+}
+
+} // namespace
+
+class TstSepetKesintisi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void sepeteEkleme_data();
+    void sepeteEkleme();
+    void siparisGonderme_data();
+    void siparisGonderme();
+
+private:
+    void arizaVerisi();
+    // For "cevaptan önce durur": once the held call has reached the relay, the
+    // server is killed and the call let go (from another thread, as the
+    // client's call blocks the UI thread).
+    void durdurucuBaslat(const QString &yontem, int cagri);
+    void durdurucuBitir();
+    QString sunucuyuBaslat();
+
+    StandinProcess m_standin;
+    std::unique_ptr<FaultyRelay> m_relay;
+    std::thread m_durdurucu;
+    TSonucBilgisi m_oturum;
+    MesajKaydi m_kayit;
+    DataSet m_stoklar;
+};
+
+void TstSepetKesintisi::initTestCase()
+{
+    if (!StandinProcess::available())
+        QSKIP("the stand-in server is not built in this build folder (target orvan-standin)");
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const QString hata = m_standin.start();
+    QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    m_relay = std::make_unique<FaultyRelay>(m_standin.port());
+    SunucuGozu sunucu(m_standin.port());
+    QVERIFY(sunucu.oturumAl(m_oturum));
+    m_stoklar = sunucu.yeniStoklar(m_oturum.CARINO());
+    QVERIFY(m_stoklar.recordCount() >= 3);
+    m_kayit.bagla();
+    setBaglanWait([](int) {});
+    Tstokayarinti::setYanitlayici([](Tstokayarinti &d) {
+        d.setAdet(3);
+        return int(QDialog::Accepted);
+    });
+    setOnaySipResponder([](const QString &) { return 1; });
+}
+
+void TstSepetKesintisi::init()
+{
+    m_kayit.temizle();
+    SunucuGozu(m_standin.port()).sepetiBosalt(m_oturum);
+}
+
+void TstSepetKesintisi::cleanup()
+{
+    durdurucuBitir();
+}
+
+void TstSepetKesintisi::cleanupTestCase()
+{
+    durdurucuBitir();
+    if (m_relay)
+        m_relay->stop();
+    m_standin.stop();
+    MesajKaydi::coz();
+    setBaglanWait({});
+    Tstokayarinti::setYanitlayici({});
+    setOnaySipResponder({});
+}
+
+void TstSepetKesintisi::durdurucuBaslat(const QString &yontem, int cagri)
+{
+    const qint64 pid = m_standin.processId();
+    const quint16 port = m_standin.port();
+    FaultyRelay *relay = m_relay.get();
+    m_durdurucu = std::thread([=] {
+        if (!relay->waitForCalls(yontem, cagri, 20000))
+            return;
+        ::kill(pid_t(pid), SIGKILL);
+        // Let the call go once nothing listens on the server's port any more.
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket s;
+            s.connectToHost(QStringLiteral("127.0.0.1"), port);
+            if (!s.waitForConnected(200))
+                break;
+            QThread::msleep(20);
+        }
+        relay->release();
+    });
+}
+
+void TstSepetKesintisi::durdurucuBitir()
+{
+    if (m_durdurucu.joinable())
+        m_durdurucu.join();
+}
+
+QString TstSepetKesintisi::sunucuyuBaslat()
+{
+    m_standin.stop();
+    return m_standin.start();
+}
+
+void TstSepetKesintisi::arizaVerisi()
+{
+    QTest::addColumn<QString>("ariza");   // empty: the server is down before the call
+    QTest::addColumn<int>("baglantiMesaji");
+    QTest::addColumn<int>("genelHata");
+    QTest::addColumn<bool>("sunucuYapti");   // the server did the work
+
+    QTest::newRow("sunucu kapalı") << QString() << 1 << 0 << false;
+    QTest::newRow("cevaptan önce durur") << "cevaptan önce durur" << 0 << 1 << false;
+    QTest::newRow("yarıda kesilir") << "yarıda kesilir" << 0 << 1 << true;
+    QTest::newRow("yarım json") << "yarım json" << 0 << 1 << true;
+    QTest::newRow("yavaş") << "yavaş" << 0 << 0 << true;
+}
+
+void TstSepetKesintisi::sepeteEkleme_data()
+{
+    arizaVerisi();
+}
+
+void TstSepetKesintisi::sepeteEkleme()
+{
+    QFETCH(QString, ariza);
+    QFETCH(int, baglantiMesaji);
+    QFETCH(int, genelHata);
+    QFETCH(bool, sunucuYapti);
+
+    const QString yontem = QStringLiteral("SepetEkle2");
+    const int stokAlani = m_stoklar.fieldIndex(QStringLiteral("STOK_STOKNO"));
+    const int birinci = int(m_stoklar.asInt(0, stokAlani));
+    const int ikinci = int(m_stoklar.asInt(1, stokAlani));
+
+    FakeAnaPencere ana(ariza.isEmpty() ? m_standin.port() : m_relay->port());
+    ana.sbilgi().Kopyala(m_oturum);
+    const int cagrilar = m_relay->calls(yontem);
+    if (ariza.isEmpty()) {
+        m_standin.stop();
+    } else {
+        m_relay->arm(yontem, ::ariza(ariza));
+        if (ariza == QStringLiteral("cevaptan önce durur"))
+            durdurucuBaslat(yontem, cagrilar + 1);
+    }
+
+    StokSatiriAc(ana, m_stoklar, birinci);
+    durdurucuBitir();
+
+    QCOMPARE(m_kayit.baglantiMesajlari(), baglantiMesaji);
+    QCOMPARE(m_kayit.mesajlar.size(), baglantiMesaji);
+    QCOMPARE(m_kayit.genelHatalar.size(), genelHata);
+    // Only an answered add reloads the basket.
+    QCOMPARE(ana.sepetYuklemeSayisi, genelHata + baglantiMesaji == 0 ? 1 : 0);
+    if (!ariza.isEmpty())
+        QCOMPARE(m_relay->calls(yontem), cagrilar + 1);
+
+    if (m_standin.processId() == 0 || (!ariza.isEmpty() && !sunucuYapti)) {
+        const QString hata = sunucuyuBaslat();
+        QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    }
+    SunucuGozu sunucu(m_standin.port());
+    DataSet sepet = sunucu.sepet(m_oturum.CARINO());
+    QCOMPARE(satirSayisi(sepet, "STOKNO", birinci), sunucuYapti ? 1 : 0);
+    QCOMPARE(sepet.recordCount(), sunucuYapti ? 1 : 0);
+
+    // The next add, answered properly, goes through; nothing else changes.
+    m_kayit.temizle();
+    FakeAnaPencere sonra(m_relay->port());
+    sonra.sbilgi().Kopyala(m_oturum);
+    StokSatiriAc(sonra, m_stoklar, ikinci);
+    QVERIFY(m_kayit.mesajlar.isEmpty());
+    QVERIFY(m_kayit.genelHatalar.isEmpty());
+    QCOMPARE(sonra.sepetYuklemeSayisi, 1);
+    sepet = sunucu.sepet(m_oturum.CARINO());
+    QCOMPARE(satirSayisi(sepet, "STOKNO", birinci), sunucuYapti ? 1 : 0);
+    QCOMPARE(satirSayisi(sepet, "STOKNO", ikinci), 1);
+    const int miktar = sepet.fieldIndex(QStringLiteral("MIKTAR"));
+    for (int row = 0; row < sepet.recordCount(); ++row)
+        QCOMPARE(sepet.value(row, miktar).toDouble(), 3.0);
+}
+
+void TstSepetKesintisi::siparisGonderme_data()
+{
+    arizaVerisi();
+}
+
+void TstSepetKesintisi::siparisGonderme()
+{
+    QFETCH(QString, ariza);
+    QFETCH(int, baglantiMesaji);
+    QFETCH(int, genelHata);
+    QFETCH(bool, sunucuYapti);
+
+    const QString yontem = QStringLiteral("SiparisKaydet");
+    const qint32 carino = m_oturum.CARINO();
+    SunucuGozu sunucu(m_standin.port());
+
+    // Three basket lines, the first two selected.
+    const int stokAlani = m_stoklar.fieldIndex(QStringLiteral("STOK_STOKNO"));
+    QList<qint64> secilenler;
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(sunucu.sepeteEkle(m_oturum, m_stoklar, row, row + 1.0), 1);
+    {
+        const DataSet sepet = sunucu.sepet(carino);
+        QCOMPARE(sepet.recordCount(), 3);
+        const int sirano = sepet.fieldIndex(QStringLiteral("SIRANO"));
+        const int stokno = sepet.fieldIndex(QStringLiteral("STOKNO"));
+        for (int row = 0; row < 3; ++row) {
+            const bool sec = sepet.asInt(row, stokno) != m_stoklar.asInt(2, stokAlani);
+            sunucu.secimYaz(int(sepet.asInt(row, sirano)), sec);
+            if (sec)
+                secilenler << sepet.asInt(row, stokno);
+        }
+    }
+    const int oncekiSiparisler = sunucu.siparisler(carino).recordCount();
+
+    FakeAnaPencere ana(ariza.isEmpty() ? m_standin.port() : m_relay->port());
+    ana.sbilgi().Kopyala(m_oturum);
+    SepetSayfasi sayfa(&ana);
+    ana.sepetYukleyici = [&sayfa] { sayfa.SepetYukle(); };
+    sayfa.rolDuzeniUygula(m_oturum.MusteriTipi());
+    sayfa.resize(1400, 800);
+    sayfa.show();
+    const QString not_ = QStringLiteral("Kesinti denemesi\nikinci satır");
+    auto hazirla = [&] {
+        sayfa.sayfaGosterildi();
+        if (sayfa.boxkargo()->sayi() < 1)
+            return false;
+        sayfa.boxkargo()->dugme(0)->click();
+        if (sayfa.kargocombo()->count() < 2)
+            return false;
+        sayfa.kargocombo()->setCurrentIndex(1);
+        sayfa.aciklamagir()->setPlainText(not_);
+        return true;
+    };
+    QVERIFY(hazirla());
+    QCOMPARE(sayfa.sepet().recordCount(), 3);
+
+    const int cagrilar = m_relay->calls(yontem);
+    if (ariza.isEmpty()) {
+        m_standin.stop();
+    } else {
+        m_relay->arm(yontem, ::ariza(ariza));
+        if (ariza == QStringLiteral("cevaptan önce durur"))
+            durdurucuBaslat(yontem, cagrilar + 1);
+    }
+    m_kayit.temizle();
+    sayfa.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    durdurucuBitir();
+
+    const bool cevaplandi = baglantiMesaji + genelHata == 0;
+    QStringList beklenen;
+    if (baglantiMesaji)
+        beklenen << baglantiKurulamiyorMesaji() << QStringLiteral("Sipariş Göndermede Hata");
+    if (cevaplandi)
+        beklenen << QStringLiteral("Siparişiniz Gönderildi !");
+    QCOMPARE(m_kayit.mesajlar, beklenen);
+    QCOMPARE(m_kayit.genelHatalar.size(), genelHata);
+    if (!ariza.isEmpty())
+        QCOMPARE(m_relay->calls(yontem), cagrilar + 1);
+    // A failed send keeps the basket as shown (not reloaded, although the
+    // server may have taken the lines) and the note as typed.
+    QCOMPARE(sayfa.sepet().recordCount(), cevaplandi ? 1 : 3);
+    QCOMPARE(sayfa.aciklamagir()->toPlainText(), cevaplandi ? QString() : not_);
+
+    if (m_standin.processId() == 0 || (!ariza.isEmpty() && !sunucuYapti)) {
+        const QString hata = sunucuyuBaslat();
+        QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    }
+    QCOMPARE(sunucu.siparisler(carino).recordCount(), oncekiSiparisler + (sunucuYapti ? 1 : 0));
+
+    // The user shows the basket again and sends once more: what the server
+    // still holds selected goes as one order, or there is nothing to send.
+    m_kayit.temizle();
+    QVERIFY(hazirla());
+    QCOMPARE(sayfa.sepet().recordCount(), sunucuYapti ? 1 : 3);
+    sayfa.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    QCOMPARE(m_kayit.mesajlar, QStringList{sunucuYapti ? QStringLiteral("Gönderilecek Parça Yok ")
+                                                       : QStringLiteral("Siparişiniz Gönderildi !")});
+    QVERIFY(m_kayit.genelHatalar.isEmpty());
+
+    // Exactly one order more, with the two selected lines; the third stays.
+    const DataSet siparisler = sunucu.siparisler(carino);
+    QCOMPARE(siparisler.recordCount(), oncekiSiparisler + 1);
+    const int idno = int(siparisler.asInt(0, siparisler.fieldIndex(QStringLiteral("IDNO"))));
+    const DataSet satirlar = sunucu.siparisSatirlari(carino, idno);
+    QList<qint64> gidenler;
+    for (int row = 0; row < satirlar.recordCount(); ++row)
+        gidenler << satirlar.asInt(row, satirlar.fieldIndex(QStringLiteral("STOKNO")));
+    std::sort(gidenler.begin(), gidenler.end());
+    std::sort(secilenler.begin(), secilenler.end());
+    QCOMPARE(gidenler, secilenler);
+    const DataSet kalan = sunucu.sepet(carino);
+    QCOMPARE(kalan.recordCount(), 1);
+    QCOMPARE(satirSayisi(kalan, "STOKNO", m_stoklar.asInt(2, stokAlani)), 1);
+}
+
+QTEST_MAIN(TstSepetKesintisi)
+#include "tst_sepetkesintisi.moc"
