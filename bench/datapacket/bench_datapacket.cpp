@@ -1,7 +1,7 @@
 // Measures the decode of a stock search answer of 50,000 rows x 45 fields (about
 // 40 MB of XML data packet) into a dataset, against pugixml's DOM parse of the same
 // bytes and a plain memory copy, and the decode of the same rows as a JSON table
-// against RapidJSON's DOM parse of the same bytes. Prints the median of five runs
+// against RapidJSON's DOM parse of the same bytes. Prints the median of seven runs
 // of each.
 
 #include "server/dataset/datapacketdecoder.h"
@@ -26,7 +26,7 @@ using namespace orvan;
 namespace {
 
 constexpr int rowCount = 50000;
-constexpr int runs = 5;
+constexpr int runs = 7;
 
 enum class Kind { I4, Text, R8, Money, Boolean, DateTime };
 
@@ -413,6 +413,12 @@ int main(int argc, char **argv)
     print("RapidJSON Document::Parse (DOM)", rapidMs, json.size());
     print("RapidJSON Document::ParseInsitu (DOM)", median(rapidInsituTimes), json.size());
     print("decodeJsonTable into DataSet (typed)", tableMs, json.size());
-    std::printf("ratio ours / RapidJSON Parse: %.2f (target at most 1.0)\n", tableMs / rapidMs);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < tableTimes.size(); ++i)
+        ratios.push_back(tableTimes[i] / rapidTimes[i]);
+    std::printf("ratio ours / RapidJSON Parse: %.2f (target at most 1.0)\n", median(ratios));
+    std::printf("  (median of the ratios of each decode to the parse just before it; the\n"
+                "   ratio of the medians is %.2f)\n",
+                tableMs / rapidMs);
     return 0;
 }
