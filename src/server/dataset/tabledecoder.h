@@ -13,8 +13,9 @@
 
 namespace orvan {
 
-// Returns false and sets *error (when given) to a clear text on malformed input;
-// the dataset then keeps its previous structure and content, never half-built.
+// Returns false and sets *error (when given) to a clear text on malformed input
+// (a column written twice included: which copy was meant cannot be known); the
+// dataset then keeps its previous structure and content, never half-built.
 bool decodeJsonTable(const char *json, qsizetype size, DataSet &target, QString *error = nullptr);
 bool decodeJsonTable(const QByteArray &json, DataSet &target, QString *error = nullptr);
 bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error = nullptr);
