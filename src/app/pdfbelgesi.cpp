@@ -4,8 +4,10 @@
 #include "widgets/pdfgoruntuleyici.h"
 
 #include <QFile>
+#include <QRect>
 #include <QSaveFile>
 #include <QUrl>
+#include <QWidget>
 
 namespace orvan {
 
@@ -34,6 +36,12 @@ void pdfBelgesiniAc(const QString &yol, QWidget *sahip)
         return;
     auto *goruntuleyici = new PdfGoruntuleyici(sahip);
     goruntuleyici->belgeyiAc(yol);
+    // Over the window it was asked from, also where no window manager places it.
+    if (sahip) {
+        QRect alan = goruntuleyici->geometry();
+        alan.moveCenter(sahip->window()->geometry().center());
+        goruntuleyici->move(alan.topLeft());
+    }
     goruntuleyici->show();
     goruntuleyici->raise();
     goruntuleyici->activateWindow();
