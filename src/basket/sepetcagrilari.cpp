@@ -43,8 +43,10 @@ bool sepetVerisiAl(const ServerConnection &bagc, qint32 carino, DataSet &hedef)
     return true;
 }
 
-bool SepetSecimKaydet(const ServerConnection &bagc, int sirano, int secim)
+bool SepetSecimKaydet(const ServerConnection &bagc, int sirano, int secim, bool *gonderildi)
 {
+    if (gonderildi)
+        *gonderildi = false;
     std::unique_ptr<ServerConnection> klon = bagc.clone();
     if (!Baglan(*klon, false))
         return false;
@@ -53,6 +55,8 @@ bool SepetSecimKaydet(const ServerConnection &bagc, int sirano, int secim)
         TServerMethods1Client proxy(*klon);
         proxy.SepetSecimGuncelle(sirano, secim);
     } catch (const ServerError &) {
+        if (gonderildi)
+            *gonderildi = true;
         return false;
     }
     return true;

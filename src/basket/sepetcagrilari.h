@@ -28,8 +28,10 @@ bool sepetVerisiAl(const ServerConnection &bagc, qint32 carino, DataSet &hedef);
 // SepetSecimGuncelle for one line on a clone of bagc, without the message: the
 // caller puts the line's flag back and says once that the server was not reached.
 // True when the call went through; no connection or an error of the call gives
-// false.
-bool SepetSecimKaydet(const ServerConnection &bagc, int sirano, int secim);
+// false. An error of the call sets *gonderildi (when given): the request went
+// out, and the server may hold the new flag although its answer was lost.
+bool SepetSecimKaydet(const ServerConnection &bagc, int sirano, int secim,
+                      bool *gonderildi = nullptr);
 
 // CariVadeGunGecmismiBul on the given unopened clone, without message (runs on
 // the warning's own thread). False when the clone cannot be opened; an error of

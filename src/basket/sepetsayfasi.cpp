@@ -382,19 +382,24 @@ void SepetSayfasi::secimDegistir(int sirano)
     const int yeni = m_sepet.asDouble(row, sec) == 0 ? 1 : 0;
     m_sepet.setValue(row, sec, yeni);
     m_grid->refresh();
-    if (!SepetSecimKaydet(m_baglam->bagc(), sirano, yeni))
-        secimGeriAl(row, eski);
+    bool gonderildi = false;
+    if (!SepetSecimKaydet(m_baglam->bagc(), sirano, yeni, &gonderildi))
+        secimGeriAl(row, eski, gonderildi);
     SepetToplamHesapla();
 }
 
 // The order is made from the selection the server holds: a flag the server did
 // not get goes back to what it was, so the ticks and the totals never promise
-// lines the order would not carry (or hide lines it would).
-void SepetSayfasi::secimGeriAl(int row, const QVariant &eski)
+// lines the order would not carry (or hide lines it would). When the request
+// went out but its answer was lost, the server may hold the new flag: the
+// basket is then loaded again to show the server's own.
+void SepetSayfasi::secimGeriAl(int row, const QVariant &eski, bool gonderildi)
 {
     m_sepet.setValue(row, m_sepet.fieldIndex(secAlani), eski);
     m_grid->refresh();
     MesajKutusu(baglantiKurulamiyorMesaji(), MesajTipi::Hata, DugmeTamam, 0, DugmeTamam);
+    if (gonderildi)
+        SepetYukle();
 }
 
 void SepetSayfasi::hepsiniIsaretle(int secim)
@@ -407,10 +412,12 @@ void SepetSayfasi::hepsiniIsaretle(int secim)
             const QVariant eski = m_sepet.value(row, sec);
             m_sepet.setValue(row, sec, secim);
             m_grid->refresh();
-            if (!SepetSecimKaydet(m_baglam->bagc(), int(m_sepet.asInt(row, sirano)), secim)) {
+            bool gonderildi = false;
+            if (!SepetSecimKaydet(m_baglam->bagc(), int(m_sepet.asInt(row, sirano)), secim,
+                                  &gonderildi)) {
                 // The lines already sent keep the new flag, the rest their old one;
                 // the server is not tried again for every further line.
-                secimGeriAl(row, eski);
+                secimGeriAl(row, eski, gonderildi);
                 break;
             }
         }

@@ -101,7 +101,7 @@ private:
     QWidget *siparisPaneliKur();
     QWidget *toplamPaneliKur();
     void secimDegistir(int sirano);
-    void secimGeriAl(int row, const QVariant &eski);
+    void secimGeriAl(int row, const QVariant &eski, bool gonderildi);
     void hepsiniIsaretle(int secim);
     bool odaklananSatiraGit(int &sirano);
     void kargoFirmasiDegisti();

@@ -17,6 +17,7 @@
 #include "catalogue/stoksatiriacici.h"
 
 #include <QComboBox>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,6 +64,8 @@ private slots:
     void sepeteEkleme();
     void siparisGonderme_data();
     void siparisGonderme();
+    void secimKesintisi_data();
+    void secimKesintisi();
 
 private:
     void arizaVerisi();
@@ -350,6 +353,96 @@ void TstSepetKesintisi::siparisGonderme()
     const DataSet kalan = sunucu.sepet(carino);
     QCOMPARE(kalan.recordCount(), 1);
     QCOMPARE(satirSayisi(kalan, "STOKNO", m_stoklar.asInt(2, stokAlani)), 1);
+}
+
+void TstSepetKesintisi::secimKesintisi_data()
+{
+    QTest::addColumn<QString>("ariza");
+    QTest::newRow("cevaptan önce durur") << "cevaptan önce durur";
+    QTest::newRow("yarıda kesilir") << "yarıda kesilir";
+    QTest::newRow("yarım json") << "yarım json";
+}
+
+// "Seçimleri Kaldır" whose first change breaks: the ticks on the page must
+// show what the server holds, since the order is made from the server's
+// selection; the order then carries exactly the lines shown ticked.
+void TstSepetKesintisi::secimKesintisi()
+{
+    QFETCH(QString, ariza);
+
+    const QString yontem = QStringLiteral("SepetSecimGuncelle");
+    const qint32 carino = m_oturum.CARINO();
+    SunucuGozu sunucu(m_standin.port());
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(sunucu.sepeteEkle(m_oturum, m_stoklar, row, 2.0), 1);
+    {
+        const DataSet sepet = sunucu.sepet(carino);
+        const int sirano = sepet.fieldIndex(QStringLiteral("SIRANO"));
+        for (int row = 0; row < sepet.recordCount(); ++row)
+            sunucu.secimYaz(int(sepet.asInt(row, sirano)), true);
+    }
+    const int oncekiSiparisler = sunucu.siparisler(carino).recordCount();
+
+    FakeAnaPencere ana(m_relay->port());
+    ana.sbilgi().Kopyala(m_oturum);
+    SepetSayfasi sayfa(&ana);
+    ana.sepetYukleyici = [&sayfa] { sayfa.SepetYukle(); };
+    sayfa.rolDuzeniUygula(m_oturum.MusteriTipi());
+    sayfa.resize(1400, 800);
+    sayfa.show();
+    sayfa.sayfaGosterildi();
+    QCOMPARE(sayfa.sepet().recordCount(), 2);
+
+    const int cagrilar = m_relay->calls(yontem);
+    m_relay->arm(yontem, ::ariza(ariza));
+    if (ariza == QStringLiteral("cevaptan önce durur"))
+        durdurucuBaslat(yontem, cagrilar + 1);
+    m_kayit.temizle();
+    sayfa.SecimleriKaldir();
+    durdurucuBitir();
+    QVERIFY(m_kayit.baglantiMesajlari() >= 1);
+    QCOMPARE(m_relay->calls(yontem), cagrilar + 1);   // the rest is not tried
+    if (m_standin.processId() == 0 || ariza == QStringLiteral("cevaptan önce durur")) {
+        const QString hata = sunucuyuBaslat();
+        QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    }
+
+    // The ticks on the page are the server's.
+    auto secimler = [](const DataSet &sepet) {
+        QMap<qint64, qint64> m;
+        const int sirano = sepet.fieldIndex(QStringLiteral("SIRANO"));
+        const int sec = sepet.fieldIndex(QStringLiteral("SEC"));
+        for (int row = 0; row < sepet.recordCount(); ++row)
+            m[sepet.asInt(row, sirano)] = sepet.asInt(row, sec);
+        return m;
+    };
+    const QMap<qint64, qint64> gorunen = secimler(sayfa.sepet());
+    QCOMPARE(gorunen, secimler(sunucu.sepet(carino)));
+
+    // The order carries exactly the lines shown ticked.
+    QList<qint64> isaretliler;
+    const int siranoAlani = sayfa.sepet().fieldIndex(QStringLiteral("SIRANO"));
+    const int stokAlani = sayfa.sepet().fieldIndex(QStringLiteral("STOKNO"));
+    for (int row = 0; row < sayfa.sepet().recordCount(); ++row) {
+        if (gorunen.value(sayfa.sepet().asInt(row, siranoAlani)) == 1)
+            isaretliler << sayfa.sepet().asInt(row, stokAlani);
+    }
+    QVERIFY(!isaretliler.isEmpty());
+    sayfa.boxkargo()->dugme(0)->click();
+    sayfa.kargocombo()->setCurrentIndex(1);
+    m_kayit.temizle();
+    sayfa.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    QCOMPARE(m_kayit.mesajlar, QStringList{QStringLiteral("Siparişiniz Gönderildi !")});
+    const DataSet siparisler = sunucu.siparisler(carino);
+    QCOMPARE(siparisler.recordCount(), oncekiSiparisler + 1);
+    const int idno = int(siparisler.asInt(0, siparisler.fieldIndex(QStringLiteral("IDNO"))));
+    const DataSet satirlar = sunucu.siparisSatirlari(carino, idno);
+    QList<qint64> gidenler;
+    for (int row = 0; row < satirlar.recordCount(); ++row)
+        gidenler << satirlar.asInt(row, satirlar.fieldIndex(QStringLiteral("STOKNO")));
+    std::sort(gidenler.begin(), gidenler.end());
+    std::sort(isaretliler.begin(), isaretliler.end());
+    QCOMPARE(gidenler, isaretliler);
 }
 
 QTEST_MAIN(TstSepetKesintisi)
