@@ -68,6 +68,7 @@ Tmailform::Tmailform(QWidget *parent)
     dikey->addWidget(new QLabel(QStringLiteral("Mail:"), this));
     konu = new QPlainTextEdit(this);
     konu->setLineWrapMode(QPlainTextEdit::NoWrap);
+    konu->setTabChangesFocus(true);   // Tab leads on to "Gönder", as in every edit box
     konu->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     konu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     dikey->addWidget(konu, 1);

@@ -9,7 +9,7 @@ client=$1
 standin=$2
 artifacts=$3
 mkdir -p "$artifacts"
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvan-guncelleme.XXXXXX")
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
