@@ -3,6 +3,7 @@
 #include "app/anapencerebaglami.h"
 #include "server/baglan.h"
 #include "server/dataset/dataset.h"
+#include "server/servererror.h"
 #include "server/serverconnection.h"
 #include "server/servermethods.h"
 #include "server/sonucbilgisi.h"
@@ -38,7 +39,7 @@ bool SepeteEkle(AnaPencereBaglami &baglam, DataSet &stokSatiri, double miktar)
     if (!Baglan(bagc, true))
         return false;
     qint32 sonuc = 0;
-    {
+    try {
         BaglantiKapatici kapat(bagc);
         TServerMethods1Client proxy(bagc);
         const TSonucBilgisi &s = baglam.sbilgi();
@@ -49,6 +50,12 @@ bool SepeteEkle(AnaPencereBaglami &baglam, DataSet &stokSatiri, double miktar)
                                  sayi(stokSatiri, "IND1"), s.Sirano(),
                                  tamSayi(stokSatiri, "K"), sayi(stokSatiri, "IND2"),
                                  sayi(stokSatiri, "IND3"), sayi(stokSatiri, "IND4"));
+    } catch (const ServerError &) {
+        // The server may have added the line although its answer was lost: the
+        // basket is loaded again, so that the stock's next double click opens
+        // that line instead of adding the quantity a second time.
+        baglam.sepetYukle();
+        throw;
     }
     if (sonuc != 1)
         return false;

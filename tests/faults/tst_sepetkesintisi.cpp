@@ -11,6 +11,7 @@
 #include "standinprocess.h"
 
 #include "basket/onaysip.h"
+#include "basket/sepetcagrilari.h"
 #include "basket/secenekgrubu.h"
 #include "basket/sepetsayfasi.h"
 #include "catalogue/stokayrintidialog.h"
@@ -66,6 +67,8 @@ private slots:
     void siparisGonderme();
     void secimKesintisi_data();
     void secimKesintisi();
+    void eklemeyiTekrarlama_data();
+    void eklemeyiTekrarlama();
 
 private:
     void arizaVerisi();
@@ -114,6 +117,17 @@ void TstSepetKesintisi::init()
 void TstSepetKesintisi::cleanup()
 {
     durdurucuBitir();
+    // Every case leaves the server running for the next one.
+    bool calisiyor = false;
+    try {
+        TSonucBilgisi oturum;
+        calisiyor = SunucuGozu(m_standin.port()).oturumAl(oturum);
+    } catch (const std::exception &) {
+    }
+    if (!calisiyor) {
+        const QString hata = sunucuyuBaslat();
+        QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    }
 }
 
 void TstSepetKesintisi::cleanupTestCase()
@@ -209,8 +223,9 @@ void TstSepetKesintisi::sepeteEkleme()
     QCOMPARE(m_kayit.baglantiMesajlari(), baglantiMesaji);
     QCOMPARE(m_kayit.mesajlar.size(), baglantiMesaji);
     QCOMPARE(m_kayit.genelHatalar.size(), genelHata);
-    // Only an answered add reloads the basket.
-    QCOMPARE(ana.sepetYuklemeSayisi, genelHata + baglantiMesaji == 0 ? 1 : 0);
+    // An add that was sent reloads the basket, answered or not: the server may
+    // hold the line although its answer was lost.
+    QCOMPARE(ana.sepetYuklemeSayisi, baglantiMesaji == 0 ? 1 : 0);
     if (!ariza.isEmpty())
         QCOMPARE(m_relay->calls(yontem), cagrilar + 1);
 
@@ -443,6 +458,63 @@ void TstSepetKesintisi::secimKesintisi()
     std::sort(gidenler.begin(), gidenler.end());
     std::sort(isaretliler.begin(), isaretliler.end());
     QCOMPARE(gidenler, isaretliler);
+}
+
+void TstSepetKesintisi::eklemeyiTekrarlama_data()
+{
+    QTest::addColumn<QString>("ariza");
+    QTest::addColumn<bool>("sunucuYapti");
+
+    QTest::newRow("cevaptan önce durur") << "cevaptan önce durur" << false;
+    QTest::newRow("yarıda kesilir") << "yarıda kesilir" << true;
+    QTest::newRow("yarım json") << "yarım json" << true;
+}
+
+// A double click on a stock whose add broke off, then a second double click:
+// when the server took the first add, the second opens the stock's basket
+// line for change instead of adding the quantity once more.
+void TstSepetKesintisi::eklemeyiTekrarlama()
+{
+    QFETCH(QString, ariza);
+    QFETCH(bool, sunucuYapti);
+
+    const QString yontem = QStringLiteral("SepetEkle2");
+    const qint32 carino = m_oturum.CARINO();
+    const int stokno =
+        int(m_stoklar.asInt(0, m_stoklar.fieldIndex(QStringLiteral("STOK_STOKNO"))));
+
+    FakeAnaPencere ana(m_relay->port());
+    ana.sbilgi().Kopyala(m_oturum);
+    // The basket page's load, on the client's own connection.
+    ana.sepetYukleyici = [&ana, carino] {
+        try {
+            sepetVerisiAl(ana.bagc(), carino, ana.sepetVerisi());
+        } catch (const std::exception &hata) {
+            reportGeneralError(QString::fromUtf8(hata.what()));
+        }
+    };
+    ana.sepetYukle();
+    QVERIFY(ana.sepetVerisi().isActive());
+
+    const int cagrilar = m_relay->calls(yontem);
+    m_relay->arm(yontem, ::ariza(ariza));
+    if (ariza == QStringLiteral("cevaptan önce durur"))
+        durdurucuBaslat(yontem, cagrilar + 1);
+    stokSatiriniAc(ana, m_stoklar, SatirKaynagi::StokListesi, stokno);
+    durdurucuBitir();
+    QVERIFY(!m_kayit.genelHatalar.isEmpty());
+    if (m_standin.processId() == 0 || !sunucuYapti) {
+        const QString hata = sunucuyuBaslat();
+        QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    }
+
+    m_kayit.temizle();
+    stokSatiriniAc(ana, m_stoklar, SatirKaynagi::StokListesi, stokno);
+    QVERIFY(m_kayit.genelHatalar.isEmpty());
+    QCOMPARE(m_relay->calls(yontem), cagrilar + (sunucuYapti ? 1 : 2));
+    const DataSet sepet = SunucuGozu(m_standin.port()).sepet(carino);
+    QCOMPARE(sepet.recordCount(), 1);
+    QCOMPARE(sepet.value(0, sepet.fieldIndex(QStringLiteral("MIKTAR"))).toDouble(), 3.0);
 }
 
 QTEST_MAIN(TstSepetKesintisi)
