@@ -11,7 +11,8 @@ class DataSet;
 // SepetEkle2 with the positioned row's own STOK_STOKNO, BARKOD, ADI, KDV (as a
 // whole number), FIYAT, IND1 to IND4 and K, the quantity and the session's
 // customer and user. A price typed into the dialog is not sent. Returns true
-// when the server accepted the line (the basket has then been reloaded).
+// when the server accepted the line (the basket has then been reloaded). An
+// error of the call reloads the basket too before it travels on to the caller.
 bool SepeteEkle(AnaPencereBaglami &baglam, DataSet &stokSatiri, double miktar);
 
 // SepetGuncelle2 for the basket line `sirano` with the dialog's quantity and

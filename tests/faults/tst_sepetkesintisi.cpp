@@ -344,6 +344,15 @@ void TstSepetKesintisi::siparisGonderme()
     }
     QCOMPARE(sunucu.siparisler(carino).recordCount(), oncekiSiparisler + (sunucuYapti ? 1 : 0));
 
+    // "Gönder" pressed again at once, on the basket as still shown: the lines
+    // the server already ordered do not make a second order.
+    if (sunucuYapti && !cevaplandi) {
+        m_kayit.temizle();
+        sayfa.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+        QCOMPARE(m_kayit.mesajlar, QStringList{QStringLiteral("Sipariş Göndermede Hata")});
+        QCOMPARE(sunucu.siparisler(carino).recordCount(), oncekiSiparisler + 1);
+    }
+
     // The user shows the basket again and sends once more: what the server
     // still holds selected goes as one order, or there is nothing to send.
     m_kayit.temizle();
