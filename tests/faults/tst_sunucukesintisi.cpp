@@ -12,7 +12,11 @@
 
 #include "widgets/grid.h"
 
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
+
+#include <atomic>
 
 #include <memory>
 
@@ -33,6 +37,7 @@ private slots:
     void baglanBeklerkenSunucuGelir();
     void sayfaYuklemesindeSunucuDurur_data();
     void sayfaYuklemesindeSunucuDurur();
+    void aramaBeklerkenSunucuGelir();
 
 private:
     StandinProcess m_standin;
@@ -201,6 +206,36 @@ void TstSunucuKesintisi::sayfaYuklemesindeSunucuDurur()
     QVERIFY(DenenenSayfa::bekle(*spy));
     QCOMPARE(sayfa.satirlar(), ilkSatirlar);
     QVERIFY(sayfa.grid()->isEnabled());
+    QVERIFY(m_kayit.mesajlar.isEmpty());
+    QVERIFY(m_kayit.genelHatalar.isEmpty());
+}
+
+// A stock search started while the server is down, with the real pauses
+// between the connection attempts; the server comes back while they last and
+// the search shows its rows without a message.
+void TstSunucuKesintisi::aramaBeklerkenSunucuGelir()
+{
+    FakeAnaPencere ana(m_standin.port());
+    ana.sbilgi().Kopyala(m_oturum);
+    DenenenSayfa sayfa(QStringLiteral("arama"), ana);
+    m_standin.stop();
+
+    std::atomic<int> beklemeler {0};
+    setBaglanWait([&beklemeler](int ms) {
+        ++beklemeler;
+        QThread::msleep(ms);
+    });
+    QString yenidenBaslatma = QStringLiteral("not restarted");
+    QTimer::singleShot(1200, [this, &yenidenBaslatma] { yenidenBaslatma = m_standin.start(); });
+    auto spy = sayfa.baslat();
+    QVERIFY(ana.mesgulMu(Sayfa::StokListesi));
+    QVERIFY(DenenenSayfa::bekle(*spy));
+    QVERIFY2(yenidenBaslatma.isEmpty(), qPrintable(yenidenBaslatma));
+    QVERIFY(beklemeler >= 2);
+    QVERIFY(beklemeler < baglanDenemeSayisi);
+    QVERIFY(sayfa.satirlar() > 0);
+    QVERIFY(sayfa.grid()->isEnabled());
+    QVERIFY(!ana.mesgulMu(Sayfa::StokListesi));
     QVERIFY(m_kayit.mesajlar.isEmpty());
     QVERIFY(m_kayit.genelHatalar.isEmpty());
 }
