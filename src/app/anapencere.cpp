@@ -369,6 +369,10 @@ QString TForm1::sayfaBasligi(Sayfa sayfa) const
 
 void TForm1::sayfaGoster(Sayfa sayfa)
 {
+    // A page the role layout hides stays hidden: the tab widget would otherwise
+    // show it when asked by code (a jump from an announcement, say).
+    if (!sayfaGorunur(sayfa))
+        return;
     m_sayfalar->setCurrentWidget(m_kaplar[sira(sayfa)]);
 }
 

@@ -103,6 +103,11 @@ void TstAnaPencere::rolDuzeni()
     for (int i = 0; i < sayfaSayisi; ++i)
         sayfalar += w.sayfaGorunur(static_cast<Sayfa>(i)) ? 1 : 0;
     QCOMPARE(sayfalar, kampanya ? 9 : 8);
+    if (!kampanya) {
+        // Asked by code (an announcement's jump), a hidden page stays hidden.
+        w.sayfaGoster(Sayfa::KampanyaliStoklar);
+        QVERIFY(w.sayfalar()->currentWidget() != w.sayfaKabi(Sayfa::KampanyaliStoklar));
+    }
 
     Grid *stok = sayfa<StokListesiSayfasi>(w, Sayfa::StokListesi)->grid();
     Grid *yeni = sayfa<YeniStoklarSayfasi>(w, Sayfa::YeniStoklar)->grid();
