@@ -18,6 +18,7 @@
 #include "catalogue/stoksatiriacici.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,6 +47,10 @@ FaultyRelay::Fault ariza(const QString &ad)
         });
     if (ad == QStringLiteral("cevaptan önce durur"))
         return FaultyRelay::Fault::hold();
+    if (ad == QStringLiteral("kapanmayan paket"))
+        return FaultyRelay::Fault::editBody([](QByteArray body) {
+            return body.replace("</DATAPACKET>", "");
+        });
     qFatal("unknown fault %s", qPrintable(ad));
 }
 
@@ -69,6 +74,8 @@ private slots:
     void secimKesintisi();
     void eklemeyiTekrarlama_data();
     void eklemeyiTekrarlama();
+    void sepetYuklemesi_data();
+    void sepetYuklemesi();
 
 private:
     void arizaVerisi();
@@ -359,8 +366,9 @@ void TstSepetKesintisi::siparisGonderme()
     QVERIFY(hazirla());
     QCOMPARE(sayfa.sepet().recordCount(), sunucuYapti ? 1 : 3);
     sayfa.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
-    QCOMPARE(m_kayit.mesajlar, QStringList{sunucuYapti ? QStringLiteral("Gönderilecek Parça Yok ")
-                                                       : QStringLiteral("Siparişiniz Gönderildi !")});
+    const QString sonuc = sunucuYapti ? QStringLiteral("Gönderilecek Parça Yok ")
+                                      : QStringLiteral("Siparişiniz Gönderildi !");
+    QCOMPARE(m_kayit.mesajlar, QStringList{sonuc});
     QVERIFY(m_kayit.genelHatalar.isEmpty());
 
     // Exactly one order more, with the two selected lines; the third stays.
@@ -524,6 +532,49 @@ void TstSepetKesintisi::eklemeyiTekrarlama()
     const DataSet sepet = SunucuGozu(m_standin.port()).sepet(carino);
     QCOMPARE(sepet.recordCount(), 1);
     QCOMPARE(sepet.value(0, sepet.fieldIndex(QStringLiteral("MIKTAR"))).toDouble(), 3.0);
+}
+
+void TstSepetKesintisi::sepetYuklemesi_data()
+{
+    QTest::addColumn<QString>("ariza");
+    QTest::newRow("yarıda kesilir") << "yarıda kesilir";
+    QTest::newRow("yarım json") << "yarım json";
+    QTest::newRow("kapanmayan paket") << "kapanmayan paket";
+}
+
+// The basket tab shown again while the basket's answer breaks: the error is
+// reported, the lines shown stay, and the next showing loads them anew.
+void TstSepetKesintisi::sepetYuklemesi()
+{
+    QFETCH(QString, ariza);
+
+    SunucuGozu sunucu(m_standin.port());
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(sunucu.sepeteEkle(m_oturum, m_stoklar, row, 1.0), 1);
+    FakeAnaPencere ana(m_relay->port());
+    ana.sbilgi().Kopyala(m_oturum);
+    SepetSayfasi sayfa(&ana);
+    sayfa.rolDuzeniUygula(m_oturum.MusteriTipi());
+    sayfa.resize(1400, 800);
+    sayfa.show();
+    sayfa.sayfaGosterildi();
+    QCOMPARE(sayfa.sepet().recordCount(), 2);
+    const QString toplam = sayfa.geneltoplaml()->text();
+
+    m_relay->arm(QStringLiteral("SepetVer2"), ::ariza(ariza));
+    m_kayit.temizle();
+    sayfa.sayfaGosterildi();
+    QCOMPARE(m_kayit.genelHatalar.size(), 1);
+    QCOMPARE(m_kayit.baglantiMesajlari(), 0);
+    QCOMPARE(sayfa.sepet().recordCount(), 2);
+    QCOMPARE(sayfa.geneltoplaml()->text(), toplam);
+
+    m_kayit.temizle();
+    QCOMPARE(sunucu.sepeteEkle(m_oturum, m_stoklar, 2, 1.0), 1);
+    sayfa.sayfaGosterildi();
+    QVERIFY(m_kayit.genelHatalar.isEmpty());
+    QVERIFY(m_kayit.mesajlar.isEmpty());
+    QCOMPARE(sayfa.sepet().recordCount(), 3);
 }
 
 QTEST_MAIN(TstSepetKesintisi)
