@@ -2,7 +2,7 @@
 // 40 MB of XML data packet) into a dataset, against pugixml's DOM parse of the same
 // bytes and a plain memory copy, and the decode of the same rows as a JSON table
 // against RapidJSON's DOM parse of the same bytes. Prints the median of seven runs
-// of each.
+// of each, and the memory the decoded rows take (resident and heap, per row).
 
 #include "server/dataset/datapacketdecoder.h"
 #include "server/dataset/tabledecoder.h"
@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -275,6 +276,13 @@ long residentKb()
     return 0;
 }
 
+// Bytes the allocator has handed out and not taken back, mapped blocks included.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void print(const char *what, double ms, qsizetype bytes)
 {
     std::printf("%-40s %9.1f ms %9.1f MB/s\n", what, ms, double(bytes) / 1e6 / (ms / 1e3));
@@ -296,8 +304,12 @@ int main(int argc, char **argv)
     std::printf("data packet: %d rows x %zu fields, %.1f MB (%.0f bytes a row)\n", rowCount,
                 columns.size(), double(xml.size()) / 1e6, double(xml.size()) / rowCount);
 
-    // Check once that the packet decodes completely.
+    // Check once that the packet decodes completely, and what the decoded rows
+    // hold in memory (measured on this first decode, before freed memory of
+    // other decodes lingers in the heap).
     {
+        const long before = residentKb();
+        const size_t heapBefore = heapInUse();
         DataSet check;
         QString error;
         if (!decodeDataPacket(xml, check, &error)) {
@@ -309,15 +321,12 @@ int main(int argc, char **argv)
                         check.fieldCount());
             return 1;
         }
-    }
-
-    {
-        const long before = residentKb();
-        DataSet held;
-        decodeDataPacket(xml, held);
-        const long after = residentKb();
-        std::printf("resident memory of the decoded dataset: about %.1f MB\n",
-                    double(after - before) / 1024.0);
+        const double residentBytes = double(residentKb() - before) * 1024.0;
+        const double heapBytes = double(heapInUse() - heapBefore);
+        std::printf("memory of the decoded dataset: resident %.1f MB (%.0f bytes a row), "
+                    "heap in use %.1f MB (%.0f bytes a row)\n",
+                    residentBytes / 1048576.0, residentBytes / rowCount,
+                    heapBytes / 1048576.0, heapBytes / rowCount);
     }
 
     const double copyMs = medianMs([&] {

@@ -1,7 +1,8 @@
 // Binds a stock list of 50,000 rows and 45 fields to the grid, shows it
 // offscreen, applies a header filter and sorts, and prints the times (median of
 // five runs, milliseconds): wall-clock time and the process's CPU time, which
-// stays meaningful when other programs share the machine.
+// stays meaningful when other programs share the machine. Also prints the memory
+// the rows take in the dataset and what the first grid showing them adds.
 
 #include "server/dataset/dataset.h"
 #include "widgets/grid.h"
@@ -10,12 +11,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <malloc.h>
 
 using namespace orvan;
 
@@ -117,6 +120,36 @@ Time timed(const std::function<void()> &work)
     return {t.nsecsElapsed() / 1e6, cpuMs() - cpu};
 }
 
+// Resident memory and the bytes the allocator has handed out (mapped blocks
+// included), at one moment.
+struct Memory
+{
+    double resident;
+    double heap;
+};
+
+Memory memoryNow()
+{
+    double resident = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                resident = line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024.0;
+        }
+    }
+    const struct mallinfo2 info = mallinfo2();
+    return {resident, double(info.uordblks + info.hblkhd)};
+}
+
+void printMemory(const char *what, const Memory &from, const Memory &to)
+{
+    std::printf("  %-38s resident %5.1f MB (%4.0f bytes a row), heap %5.1f MB (%4.0f bytes a "
+                "row)\n", what, (to.resident - from.resident) / 1048576.0,
+                (to.resident - from.resident) / rowCount, (to.heap - from.heap) / 1048576.0,
+                (to.heap - from.heap) / rowCount);
+}
+
 void print(const char *what, const Time &t)
 {
     std::printf("  %-38s %9.1f %9.1f\n", what, t.wall, t.cpu);
@@ -130,8 +163,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
 
+    const Memory beforeFill = memoryNow();
     DataSet ds;
     const Time fillMs = timed([&] { fill(ds); });
+    const Memory afterFill = memoryNow();
 
     auto durum = std::make_shared<GridImageList>();
     QPixmap p(24, 24);
@@ -149,6 +184,24 @@ int main(int argc, char **argv)
             columns.append(GridColumn::picture(name, QStringLiteral("Durum"), 1, durum));
         else
             columns.append(GridColumn::text(name, QString(), 1 + f % 3));
+    }
+
+    // The first grid of the process showing the rows, with the one-off costs of
+    // a first paint (fonts, pictures) in it.
+    Memory gridShown;
+    {
+        Grid grid;
+        grid.setColumns(columns);
+        grid.setFilterButtons(true);
+        grid.setRowHeight(40);
+        grid.setFooterVisible(true);
+        grid.setFooterCount(QStringLiteral("ADI"));
+        grid.setFooterSums({QStringLiteral("FIYAT")});
+        grid.resize(1600, 900);
+        grid.show();
+        grid.attach(&ds);
+        grid.grab();
+        gridShown = memoryNow();
     }
 
     QVector<Time> attach, paint, filterList, filter, sortText, sortNumber, sortFiltered, clear, fit;
@@ -225,5 +278,8 @@ int main(int argc, char **argv)
     print("clear filters (sorted) + repaint", median(clear));
     print("best fit of 45 columns + repaint", median(fit));
     print("spreadsheet export, all rows", exportMs);
+    std::printf("memory of the %d rows:\n", rowCount);
+    printMemory("dataset", beforeFill, afterFill);
+    printMemory("first grid shown with them", afterFill, gridShown);
     return 0;
 }
