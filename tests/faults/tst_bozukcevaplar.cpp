@@ -11,13 +11,17 @@
 #include "fakeanapencere.h"
 #include "standinprocess.h"
 
+#include "app/anapencere.h"
 #include "news/acilisreklam.h"
 #include "news/resimkutusu.h"
+#include "widgets/bannerview.h"
 #include "widgets/grid.h"
+#include "widgets/picturestrip.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -31,8 +35,27 @@ namespace {
 
 using Duzenleme = std::function<QByteArray(const QByteArray &)>;
 
+// An edit that must change the body: a server answer of another form than the
+// edit expects would otherwise pass through untouched and prove nothing.
+Duzenleme degismeli(Duzenleme duzenle)
+{
+    return [duzenle](const QByteArray &body) {
+        const QByteArray yeni = duzenle(body);
+        if (yeni == body)
+            qFatal("the fault did not change the answer: %s", body.left(200).constData());
+        return yeni;
+    };
+}
+
+Duzenleme bozmaIslevi(const QString &ad);
+
 // The body edits of the relay, by name.
 Duzenleme bozma(const QString &ad)
+{
+    return degismeli(bozmaIslevi(ad));
+}
+
+Duzenleme bozmaIslevi(const QString &ad)
 {
     if (ad == QStringLiteral("yarım json"))
         return [](const QByteArray &) { return QByteArray("{\"result\":[\"<?xml versi"); };
@@ -58,6 +81,22 @@ Duzenleme bozma(const QString &ad)
             return body.replace(bas, son - bas, "0102030405060708");
         };
     }
+    if (ad == QStringLiteral("boy tutmaz")) {
+        // {"result":[size,[bytes]]}: the size says five bytes more than come.
+        return [](const QByteArray &body) {
+            static const QRegularExpression boy(QStringLiteral("^\\{\"result\":\\[(\\d+),"));
+            const QRegularExpressionMatch m = boy.match(QString::fromUtf8(body));
+            if (!m.hasMatch())
+                return body;
+            QByteArray yeni = body;
+            return yeni.replace(m.capturedStart(1), m.capturedLength(1),
+                                QByteArray::number(m.captured(1).toLongLong() + 5));
+        };
+    }
+    if (ad == QStringLiteral("resim değil"))
+        return [](const QByteArray &) {
+            return QByteArray("{\"result\":[11,[1,2,3,4,5,6,7,8,9,10,11]]}");
+        };
     qFatal("unknown fault %s", qPrintable(ad));
 }
 
@@ -85,6 +124,8 @@ private slots:
     void sayfaYuklemesi();
     void reklamResmi_data();
     void reklamResmi();
+    void bannerBozuk_data();
+    void bannerBozuk();
 
 private:
     StandinProcess m_standin;
@@ -256,6 +297,60 @@ void TstBozukCevaplar::reklamResmi()
     QVERIFY(!pencere.cxImage1->resim().isNull());
     QVERIFY(m_kayit.mesajlar.isEmpty());
     QVERIFY(m_kayit.genelHatalar.isEmpty());
+}
+
+void TstBozukCevaplar::bannerBozuk_data()
+{
+    QTest::addColumn<QString>("yontem");
+    QTest::addColumn<QString>("ariza");
+
+    for (const char *yontem : {"BannerResimVer", "BannerResimVer2", "BannerResimVer3"}) {
+        for (const char *a : {"boy tutmaz", "resim değil", "yarıda kesilir", "yarım json"})
+            QTest::addRow("%s, %s", yontem, a) << yontem << a;
+    }
+}
+
+// The three banners of the main window: a stream shorter than its size, bytes
+// that are no picture, a broken or malformed answer leave the banner as it
+// was, without a message; the next refresh shows it again.
+void TstBozukCevaplar::bannerBozuk()
+{
+    QFETCH(QString, yontem);
+    QFETCH(QString, ariza);
+
+    TForm1 w;
+    w.bagc().setHostName(QStringLiteral("127.0.0.1"));
+    w.bagc().setPort(QString::number(m_relay->port()));
+    w.sbilgi().Kopyala(m_oturum);
+    w.resize(1400, 900);
+    w.show();
+    auto durum = [&w] {
+        QStringList d;
+        for (BannerView *b : {w.bannerana, w.bannerust}) {
+            d << QString::number(b->hasPicture()) << QString::number(b->pictureSize().width())
+              << QString::number(b->pictureSize().height());
+        }
+        d << QString::number(w.Panel5->maximumHeight())
+          << QString::number(w.banneralt->maximumHeight());
+        return d.join(QLatin1Char(' '));
+    };
+    w.yanBilgiYenile();
+    const QString ilk = durum();
+    QVERIFY2(w.bannerana->hasPicture() && w.bannerust->hasPicture(), qPrintable(ilk));
+    QVERIFY2(w.Panel5->maximumHeight() > 40, qPrintable(ilk));
+    QVERIFY(m_kayit.mesajlar.isEmpty());
+
+    const int cagrilar = m_relay->calls(yontem);
+    m_relay->arm(yontem, ::ariza(ariza));
+    w.yanBilgiYenile();
+    QCOMPARE(m_relay->calls(yontem), cagrilar + 1);
+    QCOMPARE(durum(), ilk);
+    QVERIFY(m_kayit.mesajlar.isEmpty());
+    QVERIFY(m_kayit.genelHatalar.isEmpty());
+
+    w.yanBilgiYenile();
+    QCOMPARE(durum(), ilk);
+    QVERIFY(m_kayit.mesajlar.isEmpty());
 }
 
 QTEST_MAIN(TstBozukCevaplar)
