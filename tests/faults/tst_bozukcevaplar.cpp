@@ -126,6 +126,7 @@ private slots:
     void reklamResmi();
     void bannerBozuk_data();
     void bannerBozuk();
+    void yavasYuklemedeSayfaTekrarGosterilir();
 
 private:
     StandinProcess m_standin;
@@ -351,6 +352,36 @@ void TstBozukCevaplar::bannerBozuk()
     w.yanBilgiYenile();
     QCOMPARE(durum(), ilk);
     QVERIFY(m_kayit.mesajlar.isEmpty());
+}
+
+// The new stocks tab shown three times while its first load waits 5 s for the
+// server: one further load follows the slow one, never two at once on the
+// page's rows, and the page ends with the server's list.
+void TstBozukCevaplar::yavasYuklemedeSayfaTekrarGosterilir()
+{
+    FakeAnaPencere ana(m_relay->port());
+    ana.sbilgi().Kopyala(m_oturum);
+    YeniStoklarSayfasi sayfa(&ana);
+    sayfa.show();
+    const int beklenen = SunucuGozu(m_standin.port()).yeniStoklar(m_oturum.CARINO()).recordCount();
+
+    const QString yontem = QStringLiteral("YenilerVer2");
+    const int cagrilar = m_relay->calls(yontem);
+    m_relay->arm(yontem, FaultyRelay::Fault::delay(5000));
+    QSignalSpy bitti(sayfa.yukleme(), &SayfaYukleme::bitti);
+    sayfa.sayfaGosterildi();
+    QVERIFY(m_relay->waitForCalls(yontem, cagrilar + 1));
+    sayfa.sayfaGosterildi();
+    sayfa.sayfaGosterildi();
+    QTRY_COMPARE_WITH_TIMEOUT(bitti.count(), 2, 20000);
+    QTest::qWait(300);
+    QCOMPARE(bitti.count(), 2);
+    QCOMPARE(m_relay->calls(yontem), cagrilar + 2);
+    QCOMPARE(sayfa.veri().recordCount(), beklenen);
+    QVERIFY(sayfa.grid()->isEnabled());
+    QVERIFY(!ana.mesgulMu(Sayfa::YeniStoklar));
+    QVERIFY(m_kayit.mesajlar.isEmpty());
+    QVERIFY(m_kayit.genelHatalar.isEmpty());
 }
 
 QTEST_MAIN(TstBozukCevaplar)
