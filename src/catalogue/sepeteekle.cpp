@@ -72,7 +72,7 @@ bool SepetSatirGuncelle(AnaPencereBaglami &baglam, int sirano, double miktar, do
     if (!Baglan(bagc, true))
         return false;
     qint32 sonuc = 0;
-    {
+    try {
         BaglantiKapatici kapat(bagc);
         TServerMethods1Client proxy(bagc);
         const TSonucBilgisi &s = baglam.sbilgi();
@@ -82,6 +82,12 @@ bool SepetSatirGuncelle(AnaPencereBaglami &baglam, int sirano, double miktar, do
                                      sayi(sepet, "INDIRIMORANI1"), s.Sirano(), sirano,
                                      sayi(sepet, "INDIRIMORANI2"), sayi(sepet, "INDIRIMORANI3"),
                                      sayi(sepet, "INDIRIMORANI4"));
+    } catch (const ServerError &) {
+        // The server may have changed the line although its answer was lost:
+        // the basket shows the server's quantity and price, which an order
+        // sent next is made of.
+        baglam.sepetYukle();
+        throw;
     }
     if (sonuc != 1)
         return false;

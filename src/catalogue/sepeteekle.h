@@ -18,6 +18,7 @@ bool SepeteEkle(AnaPencereBaglami &baglam, DataSet &stokSatiri, double miktar);
 // SepetGuncelle2 for the basket line `sirano` with the dialog's quantity and
 // price; the line's own barcode, name, VAT and discount rates go back as they
 // were, the stock number as 0. Returns true when accepted (basket reloaded).
+// An error of the call reloads the basket too before it travels on.
 bool SepetSatirGuncelle(AnaPencereBaglami &baglam, int sirano, double miktar, double fiyat);
 
 } // namespace orvan

@@ -76,6 +76,8 @@ private slots:
     void eklemeyiTekrarlama();
     void sepetYuklemesi_data();
     void sepetYuklemesi();
+    void satirDegisikligi_data();
+    void satirDegisikligi();
 
 private:
     void arizaVerisi();
@@ -575,6 +577,80 @@ void TstSepetKesintisi::sepetYuklemesi()
     QVERIFY(m_kayit.genelHatalar.isEmpty());
     QVERIFY(m_kayit.mesajlar.isEmpty());
     QCOMPARE(sayfa.sepet().recordCount(), 3);
+}
+
+void TstSepetKesintisi::satirDegisikligi_data()
+{
+    QTest::addColumn<QString>("ariza");
+    QTest::addColumn<bool>("sunucuYapti");
+    QTest::addColumn<int>("genelHata");
+    // With the server gone, the basket's reload after the change breaks too.
+    QTest::newRow("cevaptan önce durur") << "cevaptan önce durur" << false << 2;
+    QTest::newRow("yarıda kesilir") << "yarıda kesilir" << true << 1;
+    QTest::newRow("yarım json") << "yarım json" << true << 1;
+}
+
+// A basket line's quantity changed in the stock line dialog while the answer
+// breaks: the basket shown must hold the server's quantity, since the order
+// is made from the server's lines and confirmed on the totals shown.
+void TstSepetKesintisi::satirDegisikligi()
+{
+    QFETCH(QString, ariza);
+    QFETCH(bool, sunucuYapti);
+    QFETCH(int, genelHata);
+
+    // The main window's basket is the basket page's.
+    class SepetliAnaPencere : public FakeAnaPencere
+    {
+    public:
+        using FakeAnaPencere::FakeAnaPencere;
+        DataSet &sepetVerisi() override { return sayfa->sepet(); }
+        SepetSayfasi *sayfa = nullptr;
+    };
+
+    const QString yontem = QStringLiteral("SepetGuncelle2");
+    const qint32 carino = m_oturum.CARINO();
+    SunucuGozu sunucu(m_standin.port());
+    QCOMPARE(sunucu.sepeteEkle(m_oturum, m_stoklar, 0, 1.0), 1);
+
+    SepetliAnaPencere ana(m_relay->port());
+    ana.sbilgi().Kopyala(m_oturum);
+    SepetSayfasi sayfa(&ana);
+    ana.sayfa = &sayfa;
+    ana.sepetYukleyici = [&sayfa] { sayfa.SepetYukle(); };
+    sayfa.rolDuzeniUygula(m_oturum.MusteriTipi());
+    sayfa.show();
+    sayfa.sayfaGosterildi();
+    QCOMPARE(sayfa.sepet().recordCount(), 1);
+    const int miktar = sayfa.sepet().fieldIndex(QStringLiteral("MIKTAR"));
+    const int sirano =
+        int(sayfa.sepet().asInt(0, sayfa.sepet().fieldIndex(QStringLiteral("SIRANO"))));
+
+    Tstokayarinti::setYanitlayici([](Tstokayarinti &d) {
+        d.setAdet(5);
+        return int(QDialog::Accepted);
+    });
+    const int cagrilar = m_relay->calls(yontem);
+    m_relay->arm(yontem, ::ariza(ariza));
+    if (ariza == QStringLiteral("cevaptan önce durur"))
+        durdurucuBaslat(yontem, cagrilar + 1);
+    SepetSatiriAc(ana, sirano);
+    durdurucuBitir();
+    Tstokayarinti::setYanitlayici([](Tstokayarinti &d) {
+        d.setAdet(3);
+        return int(QDialog::Accepted);
+    });
+    QCOMPARE(m_kayit.genelHatalar.size(), genelHata);
+    QCOMPARE(m_relay->calls(yontem), cagrilar + 1);
+    if (!sunucuYapti) {
+        const QString hata = sunucuyuBaslat();
+        QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    }
+
+    const DataSet sepet = sunucu.sepet(carino);
+    QCOMPARE(sepet.value(0, sepet.fieldIndex(QStringLiteral("MIKTAR"))).toDouble(),
+             sunucuYapti ? 5.0 : 1.0);
+    QCOMPARE(sayfa.sepet().value(0, miktar).toDouble(), sunucuYapti ? 5.0 : 1.0);
 }
 
 QTEST_MAIN(TstSepetKesintisi)
