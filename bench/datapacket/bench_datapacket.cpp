@@ -251,6 +251,20 @@ QByteArray makeJsonTable()
     return json;
 }
 
+double elapsedMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double medianOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 double medianMs(const std::function<void()> &work)
 {
     std::vector<double> times;
@@ -342,34 +356,47 @@ int main(int argc, char **argv)
         volatile char sink = warm[size_t(xml.size()) / 2];
         (void)sink;
     });
-    const double pugiMs = medianMs([&] {
-        pugi::xml_document document;
-        const pugi::xml_parse_result result = document.load_buffer(xml.constData(),
-                                                                   size_t(xml.size()));
-        if (!result)
-            std::printf("pugixml: %s\n", result.description());
-    });
-    std::vector<QByteArray> copies(runs, QByteArray());
-    int copyIndex = 0;
-    for (QByteArray &c : copies)
-        c = QByteArray(xml.constData(), xml.size());
-    const double pugiInPlaceMs = medianMs([&] {
-        pugi::xml_document document;
-        QByteArray &buffer = copies[size_t(copyIndex++)];
-        document.load_buffer_inplace(buffer.data(), size_t(buffer.size()));
-    });
-    const double oursMs = medianMs([&] {
-        DataSet set;
-        decodeDataPacket(xml, set);
-    });
+    // pugixml's two loads and ours in turn on the same bytes, so that a busy
+    // machine weighs on all of them alike.
+    std::vector<double> pugiTimes, pugiInPlaceTimes, oursTimes;
+    for (int i = 0; i < runs; ++i) {
+        pugiTimes.push_back(elapsedMs([&] {
+            pugi::xml_document document;
+            const pugi::xml_parse_result result = document.load_buffer(xml.constData(),
+                                                                       size_t(xml.size()));
+            if (!result)
+                std::printf("pugixml: %s\n", result.description());
+        }));
+        QByteArray buffer(xml.constData(), xml.size());
+        pugiInPlaceTimes.push_back(elapsedMs([&] {
+            pugi::xml_document document;
+            document.load_buffer_inplace(buffer.data(), size_t(buffer.size()));
+        }));
+        oursTimes.push_back(elapsedMs([&] {
+            DataSet set;
+            decodeDataPacket(xml, set);
+        }));
+    }
+    const double pugiMs = medianOf(pugiTimes);
+    const double pugiInPlaceMs = medianOf(pugiInPlaceTimes);
+    const double oursMs = medianOf(oursTimes);
 
     print("memcpy (fresh buffer)", copyMs, xml.size());
     print("memcpy (buffer already mapped)", warmCopyMs, xml.size());
     print("pugixml load_buffer (DOM, untyped)", pugiMs, xml.size());
     print("pugixml load_buffer_inplace", pugiInPlaceMs, xml.size());
     print("decodeDataPacket into DataSet (typed)", oursMs, xml.size());
-    std::printf("ratio ours / pugixml load_buffer: %.2f (target at most 1.5)\n", oursMs / pugiMs);
-    std::printf("ratio ours / pugixml in place:    %.2f\n", oursMs / pugiInPlaceMs);
+    std::vector<double> xmlRatios, inPlaceRatios;
+    for (size_t i = 0; i < oursTimes.size(); ++i) {
+        xmlRatios.push_back(oursTimes[i] / pugiTimes[i]);
+        inPlaceRatios.push_back(oursTimes[i] / pugiInPlaceTimes[i]);
+    }
+    std::printf("ratio ours / pugixml load_buffer: %.2f (target at most 1.5)\n",
+                medianOf(xmlRatios));
+    std::printf("ratio ours / pugixml in place:    %.2f\n", medianOf(inPlaceRatios));
+    std::printf("  (medians of the ratios of each decode to the loads just before it; the\n"
+                "   ratio of the medians is %.2f)\n",
+                oursMs / pugiMs);
 
     const QByteArray json = makeJsonTable();
     std::printf("\nJSON table: %d rows x %zu columns, %.1f MB\n", rowCount, columns.size(),
