@@ -127,6 +127,7 @@ class Run:
         self.db = os.path.join(self.work, 'standin.db')
         self.home = os.path.join(self.work, 'home')
         os.makedirs(os.path.join(self.home, 'Documents'))
+        self.size = (width, height)
         if not _session_procs:
             self._start_display(width, height)
         self._start_standin(stocks, computer_id, user, standin_args)
@@ -141,6 +142,7 @@ class Run:
         return proc
 
     def _start_display(self, width, height):
+        global pyatspi
         # A display number of our own, away from the ones xvfb-run and others
         # take; another run may still take the same one at the same moment, so
         # try again until a server of ours answers.
@@ -174,14 +176,14 @@ class Run:
             raise Failure('no virtual display could be started')
         # The accessibility bus of this session (the test runs in a session bus
         # of its own, see run_scenario.sh).
+        if pyatspi is not None:
+            return
         _session_procs.append(subprocess.Popen(
             ['/usr/libexec/at-spi-bus-launcher', '--launch-immediately'],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True))
         time.sleep(0.5)
-        global pyatspi
-        if pyatspi is None:
-            import pyatspi as module
-            pyatspi = module
+        import pyatspi as module
+        pyatspi = module
 
     def standin_cmd(self, *args):
         return subprocess.run([self.standin, '--db', self.db, '--port', str(self.port)] +
@@ -239,7 +241,18 @@ class Run:
         })
         return env
 
+    def display_answers(self):
+        return subprocess.run(['xdpyinfo', '-display', os.environ.get('DISPLAY', '')],
+                              stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
+
     def start_client(self):
+        if not self.display_answers():
+            # The display went away (another program on this machine ended it):
+            # a new one for the client; the accessibility bus does not need it.
+            print('the virtual display %s went away; starting another' %
+                  os.environ.get('DISPLAY'))
+            self._start_display(*self.size)
         self.client_proc = self._spawn([self.client], 'client-%d.log' % len(self.procs),
                                        env=self.client_env())
         try:
@@ -247,8 +260,8 @@ class Run:
         except Failure:
             desktop = pyatspi.Registry.getDesktop(0)
             raise Failure('the client did not appear on the accessibility bus (running: %s; '
-                          'applications: %r); its output:\n%s' % (
-                              self.client_proc.poll() is None,
+                          'display answers: %s; applications: %r); its output:\n%s' % (
+                              self.client_proc.poll() is None, self.display_answers(),
                               [name(a) for a in children(desktop)], self.client_log()))
         return self.client_proc
 
