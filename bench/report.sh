@@ -175,6 +175,12 @@ load_search_p50=$(after standin 'searches:' 'p50')
 load_search_p99=$(after standin 'searches:' 'p99')
 load_basket_p99=$(after standin 'basket changes:' 'p99')
 load_errors=$(after standin 'clients' 'errors')
+load_cores=$(after standin 'process CPU:' 'wall time (')
+load_cpu_call=$(after standin 'process CPU:' 'cores),')
+load_queue=
+if [ -n "$load_calls" ] && [ "$load_calls" != 0 ]; then
+    load_queue=$(awk -v c="$load_calls" 'BEGIN { printf "%.0f", 50 * 1000 / c }')
+fi
 
 startup_ms=$(after startup 'starts: start of the process' 'mapped')
 
@@ -352,10 +358,14 @@ fi
 if [ "$(verdict "$load_search_p99" 50)" != met ]; then
     missed=1
     echo "- **Stand-in search p99 with 50 clients**: $(orblank "$load_search_p99") ms, not"
-    echo "  under 50 ms. The 50 clients and the server's workers run in one process on the"
-    echo "  $(nproc) cores of this machine; the calls wait in turn for a core (the median"
-    echo "  search is $(orblank "$load_search_p50") ms), so the figure is queueing more than"
-    echo "  the work of one search."
+    echo "  under 50 ms. The 50 clients are threads of the benchmark's process beside the"
+    echo "  server's workers, on the $(nproc) cores of this machine, which the run kept busy"
+    echo "  ($(orblank "$load_cores") cores on average, $(orblank "$load_cpu_call") ms of CPU a"
+    echo "  call, server and client together). As each client waits for its answer before"
+    echo "  its next call, the mean time of a call is 50 clients / $(orblank "$load_calls")"
+    echo "  calls a second = $(orblank "$load_queue") ms: the calls wait their turn for a core"
+    echo "  (the median search is $(orblank "$load_search_p50") ms), so the p99 is queueing"
+    echo "  more than the work of one search."
 fi
 [ $missed = 0 ] && echo "Every target is met in this run."
 if [ $failures != 0 ]; then
