@@ -234,7 +234,7 @@ echo "Load average before the run: $load_before; after it: $load_after."
 echo
 echo "## Targets"
 echo
-echo "| Figure | Measured | Target | | Command |"
+echo "| Figure | Measured | Target | Met | Command |"
 echo "|---|---|---|---|---|"
 row "XML data packet decode, 50,000 stock rows ($(orblank "$xml_size") MB), against" \
     "pugixml's DOM load of the same bytes" \
