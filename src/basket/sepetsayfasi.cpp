@@ -524,9 +524,13 @@ void SepetSayfasi::SatirSil()
     if (!evetMi(QStringLiteral("Satırı silmek istiyor musunuz ")))
         return;
     bool silindi = false;
+    bool hataVerdi = true;
     genelHataRaporuyla([&] {
         silindi = sepetSatiriSil(m_baglam->bagc(), m_baglam->sbilgi(), sirano, aciklama);
+        hataVerdi = false;
     });
+    if (hataVerdi)
+        SepetYukle();   // the line may be gone although the answer was lost
     if (!silindi)
         return;
     SepetYukle();
@@ -540,7 +544,13 @@ void SepetSayfasi::HepsiniSil()
     if (!evetMi(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz ")))
         return;
     bool silindi = false;
-    genelHataRaporuyla([&] { silindi = sepetiBosalt(m_baglam->bagc(), m_baglam->sbilgi()); });
+    bool hataVerdi = true;
+    genelHataRaporuyla([&] {
+        silindi = sepetiBosalt(m_baglam->bagc(), m_baglam->sbilgi());
+        hataVerdi = false;
+    });
+    if (hataVerdi)
+        SepetYukle();   // the basket may be empty although the answer was lost
     if (!silindi)
         return;
     bilgi(QStringLiteral("Sepet Silindi !"));

@@ -16,6 +16,7 @@
 #include "basket/sepetsayfasi.h"
 #include "catalogue/stokayrintidialog.h"
 #include "catalogue/stoksatiriacici.h"
+#include "widgets/grid.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -78,6 +79,8 @@ private slots:
     void sepetYuklemesi();
     void satirDegisikligi_data();
     void satirDegisikligi();
+    void silme_data();
+    void silme();
 
 private:
     void arizaVerisi();
@@ -651,6 +654,75 @@ void TstSepetKesintisi::satirDegisikligi()
     QCOMPARE(sepet.value(0, sepet.fieldIndex(QStringLiteral("MIKTAR"))).toDouble(),
              sunucuYapti ? 5.0 : 1.0);
     QCOMPARE(sayfa.sepet().value(0, miktar).toDouble(), sunucuYapti ? 5.0 : 1.0);
+}
+
+void TstSepetKesintisi::silme_data()
+{
+    QTest::addColumn<bool>("hepsi");   // "Hepsini Sil", else "Satır Sil"
+    QTest::addColumn<QString>("ariza");
+    QTest::addColumn<bool>("sunucuYapti");
+
+    for (bool hepsi : {false, true}) {
+        const char *ad = hepsi ? "Hepsini Sil" : "Satır Sil";
+        QTest::addRow("%s, cevaptan önce durur", ad) << hepsi << "cevaptan önce durur" << false;
+        QTest::addRow("%s, yarıda kesilir", ad) << hepsi << "yarıda kesilir" << true;
+        QTest::addRow("%s, yarım json", ad) << hepsi << "yarım json" << true;
+    }
+}
+
+// A delete whose answer breaks: the basket shown must be the server's, so
+// that no order is confirmed on lines the server no longer holds.
+void TstSepetKesintisi::silme()
+{
+    QFETCH(bool, hepsi);
+    QFETCH(QString, ariza);
+    QFETCH(bool, sunucuYapti);
+
+    const QString yontem = hepsi ? QStringLiteral("SepetHepsiniSil")
+                                 : QStringLiteral("SepetSatirSil");
+    const qint32 carino = m_oturum.CARINO();
+    SunucuGozu sunucu(m_standin.port());
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(sunucu.sepeteEkle(m_oturum, m_stoklar, row, 1.0), 1);
+
+    FakeAnaPencere ana(m_relay->port());
+    ana.sbilgi().Kopyala(m_oturum);
+    SepetSayfasi sayfa(&ana);
+    sayfa.rolDuzeniUygula(m_oturum.MusteriTipi());
+    sayfa.resize(1400, 800);
+    sayfa.show();
+    sayfa.sayfaGosterildi();
+    QCOMPARE(sayfa.sepet().recordCount(), 2);
+    QVERIFY(sayfa.grid()->setFocusedRecord(0));
+
+    const int cagrilar = m_relay->calls(yontem);
+    m_relay->arm(yontem, ::ariza(ariza));
+    if (ariza == QStringLiteral("cevaptan önce durur"))
+        durdurucuBaslat(yontem, cagrilar + 1);
+    m_kayit.temizle();
+    if (hepsi)
+        sayfa.HepsiniSil();
+    else
+        sayfa.SatirSil();
+    durdurucuBitir();
+    QVERIFY(!m_kayit.genelHatalar.isEmpty());
+    QCOMPARE(m_relay->calls(yontem), cagrilar + 1);
+    if (!sunucuYapti) {
+        const QString hata = sunucuyuBaslat();
+        QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    }
+
+    auto satirlar = [](const DataSet &sepet) {
+        QList<qint64> l;
+        const int sirano = sepet.fieldIndex(QStringLiteral("SIRANO"));
+        for (int row = 0; row < sepet.recordCount(); ++row)
+            l << sepet.asInt(row, sirano);
+        std::sort(l.begin(), l.end());
+        return l;
+    };
+    const QList<qint64> sunucuda = satirlar(sunucu.sepet(carino));
+    QCOMPARE(sunucuda.size(), sunucuYapti ? (hepsi ? 0 : 1) : 2);
+    QCOMPARE(satirlar(sayfa.sepet()), sunucuda);
 }
 
 QTEST_MAIN(TstSepetKesintisi)
