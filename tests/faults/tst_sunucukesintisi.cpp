@@ -10,8 +10,10 @@
 #include "fakeanapencere.h"
 #include "standinprocess.h"
 
+#include "server/callbackchannel.h"
 #include "widgets/grid.h"
 
+#include <QJsonValue>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -38,6 +40,7 @@ private slots:
     void sayfaYuklemesindeSunucuDurur_data();
     void sayfaYuklemesindeSunucuDurur();
     void aramaBeklerkenSunucuGelir();
+    void bildirimKanaliYenidenBaglanir();
 
 private:
     StandinProcess m_standin;
@@ -238,6 +241,50 @@ void TstSunucuKesintisi::aramaBeklerkenSunucuGelir()
     QVERIFY(!ana.mesgulMu(Sayfa::StokListesi));
     QVERIFY(m_kayit.mesajlar.isEmpty());
     QVERIFY(m_kayit.genelHatalar.isEmpty());
+}
+
+// The notification channel outlives a restart of the server: the manager
+// registers anew and the next broadcast reaches the client.
+void TstSunucuKesintisi::bildirimKanaliYenidenBaglanir()
+{
+    CallbackChannelManager kanal;
+    kanal.setDSHostname(QStringLiteral("127.0.0.1"));
+    kanal.setDSPort(QString::number(m_standin.port()));
+    std::atomic<int> yayinlar {0};
+    kanal.RegisterCallback([&yayinlar](const QJsonValue &deger) {
+        if (deger.toString() == QLatin1String("yenile"))
+            ++yayinlar;
+        return QJsonValue(true);
+    });
+    // Broadcasts until one arrives: one sent while the client is not yet
+    // registered is not kept for it.
+    auto yayinla = [this, &yayinlar] {
+        const int once = yayinlar;
+        for (int i = 0; i < 40 && yayinlar == once; ++i) {
+            try {
+                ServerConnection baglanti;
+                baglanti.setHostName(QStringLiteral("127.0.0.1"));
+                baglanti.setPort(QString::number(m_standin.port()));
+                BaglantiKapatici kapat(baglanti);
+                baglanti.open();
+                broadcastToChannel(baglanti, QStringLiteral("Kozalak"),
+                                   QJsonValue(QStringLiteral("yenile")));
+            } catch (const std::exception &) {
+            }
+            QTest::qWait(500);
+        }
+        return yayinlar > once;
+    };
+    QVERIFY(yayinla());
+
+    m_standin.stop();
+    QTest::qWait(300);
+    const QString hata = m_standin.start();
+    QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    QVERIFY(yayinla());
+    QVERIFY(kanal.isPolling());
+    kanal.stop();
+    QVERIFY(m_kayit.mesajlar.isEmpty());
 }
 
 QTEST_MAIN(TstSunucuKesintisi)
