@@ -451,6 +451,25 @@ def rows(table):
     return table.queryTable().nRows
 
 
+def scroll_to(run, table, row, col, tries=30):
+    """Turns the mouse wheel over a table until the cell is in view; returns it."""
+    outer = table.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    for _ in range(tries):
+        target = cell(table, row, col)
+        try:
+            ext = target.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            inside = (ext.width > 0 and ext.height > 0 and ext.y >= outer.y
+                      and ext.y + ext.height <= outer.y + outer.height)
+        except Exception:
+            inside = False
+        if inside:
+            return target
+        subprocess.run(['xdotool', 'mousemove', '--sync', str(outer.x + outer.width // 2),
+                        str(outer.y + outer.height // 2), 'click', '5'], check=True)
+        time.sleep(0.2)
+    raise Failure('row %d of the table does not come into view' % row)
+
+
 def visible_table(run, within, timeout=15):
     return run.find(within, 'table', timeout=timeout)
 
