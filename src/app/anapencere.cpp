@@ -80,6 +80,7 @@ TForm1::TForm1(QWidget *parent)
     dikey->setSpacing(0);
     dikey->addWidget(basligiKur());
     bannerust = new BannerView(merkez);
+    bannerust->setAccessibleName(QStringLiteral("Üst banner"));
     bannerust->setFitHeightToPicture(true);
     dikey->addWidget(bannerust);
     dikey->addWidget(aramaCubugunuKur());
@@ -129,6 +130,7 @@ QWidget *TForm1::basligiKur()
     yatay->addLayout(izgara, 1);
 
     bannerana = new BannerView(baslik);
+    bannerana->setAccessibleName(QStringLiteral("Ana banner"));
     bannerana->setFixedSize(409, 100);
     bannerana->setDefaultPicture(
         appPixmap(QStringLiteral("banner-varsayilan"), QSize(409, 100), devicePixelRatioF()));
@@ -251,6 +253,7 @@ QWidget *TForm1::altPaneliKur()
     dikey->setContentsMargins(0, 0, 0, 0);
     dikey->setSpacing(0);
     banneralt = new PictureStrip(Panel5);
+    banneralt->setAccessibleName(QStringLiteral("Alt banner"));
     banneralt->setFixedHeight(0);
     banneralt->hide();
     dikey->addWidget(banneralt, 1);

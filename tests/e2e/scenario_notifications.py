@@ -1,7 +1,10 @@
-"""The stand-in changes the news, a price and the basket while the client runs:
-the news line, the basket badge and the prices follow without a restart."""
+"""The stand-in changes the news, a banner, a price and the basket while the client
+runs: the news line, the banner, the basket badge and the prices follow without a
+restart."""
 
+import os
 import re
+import subprocess
 import time
 
 import orvane2e
@@ -14,6 +17,26 @@ def news_shown(main, text):
     """The news line reads its text to the accessibility bus."""
     return any(text in orvane2e.name(node) for node in orvane2e.walk(main)
                if node != main)
+
+
+def banner_picture(run, main, label):
+    """The banner's area of the screen as a picture file."""
+    banner = next(n for n in orvane2e.walk(main) if orvane2e.name(n) == 'Üst banner')
+    ext = banner.queryComponent().getExtents(orvane2e.pyatspi.DESKTOP_COORDS)
+    path = os.path.join(run.work, 'banner-%s.png' % label)
+    subprocess.run(['import', '-window', 'root', '-crop',
+                    '%dx%d+%d+%d' % (ext.width, ext.height, ext.x, ext.y), path], check=True)
+    return path
+
+
+def pictures_differ(a, b):
+    # compare prints the count of differing pixels on standard error.
+    result = subprocess.run(['compare', '-metric', 'AE', a, b, 'null:'],
+                            capture_output=True, text=True)
+    try:
+        return float(result.stderr.split()[0]) > 0
+    except (ValueError, IndexError):
+        return True
 
 
 def basket_tab(run, main):
@@ -47,6 +70,15 @@ def body(client, standin, artifacts, scenario):
         if result.returncode != 0:
             raise Failure('set-news failed: ' + result.stdout + result.stderr)
         wait_until('the new news line', lambda: news_shown(main, NEWS), 20)
+
+        # The band under the header loses its picture when the server has none.
+        before_banner = banner_picture(run, main, 'before')
+        if pictures_differ(before_banner, banner_picture(run, main, 'again')):
+            raise Failure('the banner changes by itself: the comparison would prove nothing')
+        run.query("UPDATE banner SET veri = X'' WHERE no = 2")
+        run.standin_cmd('broadcast', '{"olay":"banner"}')
+        wait_until('the banner to follow', lambda: pictures_differ(
+            before_banner, banner_picture(run, main, 'after')), 20)
 
         # The basket changed elsewhere (another workstation of the dealer): one line
         # less, then the server's notification; the badge follows.
