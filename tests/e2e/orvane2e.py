@@ -44,10 +44,13 @@ atexit.register(_end_session)
 
 
 def wait_until(what, predicate, timeout=15.0, step=0.1):
-    end = time.time() + timeout
+    start = time.time()
+    end = start + timeout
     while True:
         value = predicate()
         if value:
+            if os.environ.get('ORVAN_E2E_TRACE'):
+                print('%6.1f s  %s' % (time.time() - start, what))
             return value
         if time.time() > end:
             raise Failure('timed out waiting for ' + what)
@@ -76,8 +79,11 @@ def children(node):
 
 
 def walk(node, depth=0, maxdepth=40):
+    """The node and everything below it, but not the cells and headers of tables:
+    a grid holds thousands, each a round trip on the bus; they are reached through
+    the table interface (cell(), headers())."""
     yield node
-    if depth >= maxdepth:
+    if depth >= maxdepth or role(node) in ('table', 'tree table'):
         return
     for child in children(node):
         yield from walk(child, depth + 1, maxdepth)
@@ -88,6 +94,13 @@ def showing(node):
         return node.getState().contains(pyatspi.STATE_SHOWING)
     except Exception:
         return False
+
+
+def move_pointer(x, y):
+    # Not "mousemove --sync": it waits for a motion event, and there is none when
+    # the pointer already stands there.
+    subprocess.run(['xdotool', 'mousemove', str(x), str(y)], check=True)
+    time.sleep(0.05)
 
 
 def on_screen(node):
@@ -247,25 +260,32 @@ class Run:
                               stderr=subprocess.DEVNULL).returncode == 0
 
     def start_client(self):
-        if not self.display_answers():
-            # The display went away (another program on this machine ended it):
-            # a new one for the client; the accessibility bus does not need it.
-            print('the virtual display %s went away; starting another' %
-                  os.environ.get('DISPLAY'))
-            self._start_display(*self.size)
-        self.client_proc = self._spawn([self.client], 'client-%d.log' % len(self.procs),
-                                       env=self.client_env())
-        try:
-            self.app = wait_until('the client on the accessibility bus', self._find_app, 30)
-        except Failure:
-            desktop = pyatspi.Registry.getDesktop(0)
-            raise Failure('the client did not appear on the accessibility bus (running: %s; '
-                          'display answers: %s; applications: %r); its output:\n%s' % (
-                              self.client_proc.poll() is None, self.display_answers(),
-                              [name(a) for a in children(desktop)], self.client_log()))
-        return self.client_proc
+        # Now and then the client cannot open a display that xdpyinfo still reaches
+        # (seen only with other displays starting and stopping on the machine):
+        # such a start is tried again once on a new display.
+        for attempt in range(2):
+            if attempt or not self.display_answers():
+                print('starting another virtual display (attempt %d)' % (attempt + 1))
+                self._start_display(*self.size)
+            log = 'client-%d.log' % len(self.procs)
+            self.client_proc = self._spawn([self.client], log, env=self.client_env())
+            try:
+                self.app = wait_until('the client on the accessibility bus', self._find_app, 30)
+                return self.client_proc
+            except Failure:
+                text = open(os.path.join(self.work, log), errors='replace').read()
+                if self.client_proc.poll() is not None and 'connect to display' in text:
+                    continue
+                break
+        desktop = pyatspi.Registry.getDesktop(0)
+        raise Failure('the client did not appear on the accessibility bus (running: %s; '
+                      'display answers: %s; applications: %r); its output:\n%s' % (
+                          self.client_proc.poll() is None, self.display_answers(),
+                          [name(a) for a in children(desktop)], self.client_log()))
 
     def _find_app(self):
+        if self.client_proc.poll() is not None:
+            raise Failure('the client ended with code %d' % self.client_proc.returncode)
         try:
             desktop = pyatspi.Registry.getDesktop(0)
         except Exception:
@@ -368,7 +388,8 @@ class Run:
 
     def click(self, node, button=1, double=False):
         x, y = self.centre(node)
-        args = ['xdotool', 'mousemove', '--sync', str(x), str(y), 'click']
+        move_pointer(x, y)
+        args = ['xdotool', 'click']
         if double:
             args += ['--repeat', '2', '--delay', '80']
         subprocess.run(args + [str(button)], check=True)
@@ -464,8 +485,8 @@ def scroll_to(run, table, row, col, tries=30):
             inside = False
         if inside:
             return target
-        subprocess.run(['xdotool', 'mousemove', '--sync', str(outer.x + outer.width // 2),
-                        str(outer.y + outer.height // 2), 'click', '5'], check=True)
+        move_pointer(outer.x + outer.width // 2, outer.y + outer.height // 2)
+        subprocess.run(['xdotool', 'click', '5'], check=True)
         time.sleep(0.2)
     raise Failure('row %d of the table does not come into view' % row)
 
