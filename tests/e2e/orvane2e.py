@@ -506,6 +506,17 @@ def main_window(run):
     return run.window(re.compile('^Orvan Otomotiv B2B Program'))
 
 
+def enter(run, user, remember=False, adverts=True):
+    """Starts the client, logs the demo user in and, unless told otherwise, closes
+    the opening advertisements; returns the main window."""
+    run.start_client()
+    run.login(user.lower(), '1234', remember=remember)
+    main = main_window(run)
+    if adverts:
+        close_adverts(run)
+    return main
+
+
 def close_adverts(run, timeout=8):
     """Closes the opening advertisements when the start-up shows them."""
     counter = re.compile(r'^\d+ / \d+$')

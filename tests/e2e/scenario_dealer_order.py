@@ -146,10 +146,7 @@ def body(client, standin, artifacts, scenario):
         # A known start: the dealer's basket is empty.
         run.query('DELETE FROM sepet WHERE carino = 1')
         orders_before = run.query('SELECT COUNT(*) FROM siparis WHERE carino = 1')[0][0]
-        run.start_client()
-        run.login('bayi', '1234', remember=True)
-        main = orvane2e.main_window(run)
-        orvane2e.close_adverts(run)
+        main = orvane2e.enter(run, 'BAYI', remember=True)
 
         search = run.find_all(main, 'text')[0]
         run.fill(search, 'fren')

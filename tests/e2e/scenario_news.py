@@ -66,9 +66,7 @@ def announcement_jump(run, main):
 def body(client, standin, artifacts, scenario):
     run = Run(client, standin, artifacts, scenario, user='BAYI')
     try:
-        run.start_client()
-        run.login('bayi', '1234')
-        main = orvane2e.main_window(run)
+        main = orvane2e.enter(run, 'BAYI', adverts=False)
         window = adverts(run)
         time.sleep(1.5)   # the first picture arrives
         run.screenshot('advert')

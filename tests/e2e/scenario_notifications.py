@@ -49,10 +49,7 @@ def basket_tab(run, main):
 def body(client, standin, artifacts, scenario):
     run = Run(client, standin, artifacts, scenario, user='BAYI')
     try:
-        run.start_client()
-        run.login('bayi', '1234')
-        main = orvane2e.main_window(run)
-        orvane2e.close_adverts(run)
+        main = orvane2e.enter(run, 'BAYI')
         wait_until('the news line', lambda: news_shown(main, 'hoş geldiniz'))
         before = basket_tab(run, main)
         lines = run.query('SELECT COUNT(*) FROM sepet WHERE carino = 1')[0][0]

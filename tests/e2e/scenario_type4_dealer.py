@@ -27,10 +27,7 @@ def new_stock_headers(run, main):
 def body(client, standin, artifacts, scenario):
     run = Run(client, standin, artifacts, scenario, user='BAYI4')
     try:
-        run.start_client()
-        run.login('bayi4', '1234')
-        main = orvane2e.main_window(run)
-        orvane2e.close_adverts(run)
+        main = orvane2e.enter(run, 'BAYI4')
         tabs = [orvane2e.name(t) for t in run.find_all(main, 'page tab')
                 if orvane2e.on_screen(t)]
         if any('Kampanya' in t for t in tabs):
@@ -50,10 +47,7 @@ def body(client, standin, artifacts, scenario):
     # The same list for a type-3 dealer does show them: the check above sees columns.
     run = Run(client, standin, artifacts, scenario, user='BAYI')
     try:
-        run.start_client()
-        run.login('bayi', '1234')
-        main = orvane2e.main_window(run)
-        orvane2e.close_adverts(run)
+        main = orvane2e.enter(run, 'BAYI')
         shown = new_stock_headers(run, main)
         if not [h for h in shown if 'Kampanya' in h]:
             raise Failure('a type-3 dealer sees no campaign column either: %r' % shown)
