@@ -76,11 +76,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget *parent)
     m_f1 = m_menu->addAction(QStringLiteral("Fiyat Değiştir"), this,
                              &Tbakiyesiparisler::F1Click);
     m_f1->setVisible(false);
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &yer) {
-                m_menu->popup(m_grid->view()->viewport()->mapToGlobal(yer));
-            });
+    m_grid->setContextMenu(m_menu);
 
     connect(m_alt->Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_alt->Button2, &QPushButton::clicked, this,

@@ -71,11 +71,7 @@ CariEkstreSayfasi::CariEkstreSayfasi(AnaPencereBaglami *baglam, QWidget *parent)
 
     m_menu = new QMenu(this);
     m_menu->addAction(QStringLiteral("Hareket İncele"), this, &CariEkstreSayfasi::H1Click);
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &yer) {
-                m_menu->popup(m_grid->view()->viewport()->mapToGlobal(yer));
-            });
+    m_grid->setContextMenu(m_menu);
     connect(m_grid, &Grid::rowDoubleClicked, this, &CariEkstreSayfasi::H1Click);
 
     m_yukleme = new SayfaYukleme(baglam, Sayfa::CariEkstre, m_grid, &m_veri, this);

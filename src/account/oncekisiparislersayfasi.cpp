@@ -85,11 +85,7 @@ OncekiSiparislerSayfasi::OncekiSiparislerSayfasi(AnaPencereBaglami *baglam, QWid
                       &OncekiSiparislerSayfasi::SipariBakiyeleriniz1Click);
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Tüm Siparişler"), this, &OncekiSiparislerSayfasi::T1Click);
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &yer) {
-                m_menu->popup(m_grid->view()->viewport()->mapToGlobal(yer));
-            });
+    m_grid->setContextMenu(m_menu);
     connect(m_grid, &Grid::rowDoubleClicked, this, &OncekiSiparislerSayfasi::S1Click);
 
     m_yukleme = new SayfaYukleme(baglam, Sayfa::OncekiSiparisler, m_grid, &m_veri, this);

@@ -98,11 +98,7 @@ StokListesiSayfasi::StokListesiSayfasi(AnaPencereBaglami *baglam, QWidget *paren
     m_popstok->addSeparator();
     m_popstok->addAction(QStringLiteral("Siparişleri Göster"), this,
                          &StokListesiSayfasi::siparisleriGosterTikla);
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &yer) {
-                m_popstok->popup(m_grid->view()->viewport()->mapToGlobal(yer));
-            });
+    m_grid->setContextMenu(m_popstok);
     connect(m_grid, &Grid::rowDoubleClicked, this, [this] { sepeteEkleTikla(); });
 
     aramaKutusunuHazirla();

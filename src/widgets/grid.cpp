@@ -507,6 +507,15 @@ void Grid::updateSummaries()
     m_footer->update();
 }
 
+void Grid::setContextMenu(QMenu *menu)
+{
+    GridTableView *rows = view();
+    rows->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rows, &QWidget::customContextMenuRequested, menu, [rows, menu](const QPoint &yer) {
+        menu->popup(rows->viewport()->mapToGlobal(yer));
+    });
+}
+
 void Grid::setFooterVisible(bool visible)
 {
     m_footer->setVisible(visible);

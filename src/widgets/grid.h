@@ -102,6 +102,9 @@ public:
 
     // --- footer ----------------------------------------------------------
     void setFooterVisible(bool visible);
+    // The menu a right click on the rows opens, under the pointer (the grid does not
+    // own it).
+    void setContextMenu(QMenu *menu);
     void setFooterCount(const QString &name);
     void setFooterSums(const QStringList &names);
     QString footerText(const QString &name) const;
