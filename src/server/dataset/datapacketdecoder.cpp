@@ -1,5 +1,6 @@
 #include "datapacketdecoder.h"
 
+#include "utf8sequence.h"
 #include "valueparse.h"
 
 #include <cstring>
@@ -77,34 +78,9 @@ qsizetype firstInvalidUtf8(const unsigned char *s, qsizetype n)
             ++i;
             continue;
         }
-        int length = 0;
-        unsigned minimum = 0;
         unsigned code = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            code = c & 0x1F;
-            minimum = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            code = c & 0x0F;
-            minimum = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            code = c & 0x07;
-            minimum = 0x10000;
-        } else {
-            return i;
-        }
-        if (n - i < length)
-            return i;
-        for (int k = 1; k < length; ++k) {
-            const unsigned char t = s[i + k];
-            if ((t & 0xC0) != 0x80)
-                return i;
-            code = (code << 6) | (t & 0x3F);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)
-                || code == 0xFFFE || code == 0xFFFF)
+        const int length = utf8Sequence(s + i, s + n, code);
+        if (length == 0 || code == 0xFFFE || code == 0xFFFF)
             return i;
         i += length;
     }

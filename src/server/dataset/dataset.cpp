@@ -2,6 +2,7 @@
 
 #include "datasetstorage.h"
 #include "numberformat.h"
+#include "utf8sequence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,29 +171,9 @@ void DataSet::Data::Column::setTextUtf8(int row, const char *utf8, size_t size)
             ++p;
             continue;
         }
-        int length = 0;
         unsigned code = 0;
-        unsigned minimum = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            code = c & 0x1F;
-            minimum = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            code = c & 0x0F;
-            minimum = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            code = c & 0x07;
-            minimum = 0x10000;
-        }
-        bool ok = length > 0 && end - p >= length;
-        for (int k = 1; ok && k < length; ++k) {
-            ok = (p[k] & 0xC0) == 0x80;
-            code = (code << 6) | (p[k] & 0x3F);
-        }
-        ok = ok && code >= minimum && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        if (!ok) {
+        const int length = utf8Sequence(p, end, code);
+        if (length == 0) {
             *out++ = char16_t(0xFFFD);
             ++p;
         } else if (code >= 0x10000) {     // four bytes give two UTF-16 units

@@ -1,5 +1,7 @@
 #include "jsonscan.h"
 
+#include "utf8sequence.h"
+
 #include <cstring>
 
 #ifdef __SSE2__
@@ -386,32 +388,9 @@ bool isValidUtf8(const char *text, const char *textEnd)
             ++p;
             continue;
         }
-        int length = 0;
         unsigned code = 0;
-        unsigned minimum = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            code = c & 0x1F;
-            minimum = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            code = c & 0x0F;
-            minimum = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            code = c & 0x07;
-            minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - p < length)
-            return false;
-        for (int k = 1; k < length; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (p[k] & 0x3F);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        const int length = utf8Sequence(p, end, code);
+        if (length == 0)
             return false;
         p += length;
     }

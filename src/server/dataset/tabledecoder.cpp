@@ -220,6 +220,9 @@ private:
     bool readDescriptor(int index, QSet<QString> &foldedNames);
     bool readMember(const QString &name);
     bool readColumn(int column);
+    // The cells of one column up to its closing bracket: each a null or a value
+    // that readCell reads and appends (false when it set an error).
+    template <class ReadCell> bool readCells(Column &c, ReadCell readCell);
     bool readTexts(int column, Column &c);
     bool readIntegers(int column, Column &c);
     bool readReals(int column, Column &c);
@@ -792,31 +795,16 @@ bool JsonTableParser::appendTextUtf8(Column &c, const char *p, const char *end,
     return true;
 }
 
-bool JsonTableParser::readTexts(int column, Column &c)
+template <class ReadCell> bool JsonTableParser::readCells(Column &c, ReadCell readCell)
 {
     bool more = true;
     while (more) {
-        if (atChar('"')) {
-            const char *begin = m_p + 1;
-            const char *end = jsonscan::findRunEnd(begin, m_end);
-            if (end < m_end && *end == '"') {
-                if (!appendTextUtf8(c, begin, end, m_end))
-                    return false;
-                m_p = end + 1;
-            } else {
-                // escapes: decoded first
-                if (!readString(m_scratch)
-                        || !appendTextUtf8(c, m_scratch.constData(),
-                                           m_scratch.constData() + m_scratch.size(),
-                                           m_scratch.constData() + m_scratch.size()))
-                    return false;
-            }
-        } else if (atChar('n')) {
+        if (atChar('n')) {
             if (!literal("null", 4))
                 return false;
             c.appendNull();
-        } else {
-            return cellError(column, c.rowsFilled(), "expected a string");
+        } else if (!readCell()) {
+            return false;
         }
         if (!arrayNext(more))
             return false;
@@ -824,11 +812,31 @@ bool JsonTableParser::readTexts(int column, Column &c)
     return true;
 }
 
+bool JsonTableParser::readTexts(int column, Column &c)
+{
+    return readCells(c, [&] {
+        if (!atChar('"'))
+            return cellError(column, c.rowsFilled(), "expected a string");
+        const char *begin = m_p + 1;
+        const char *end = jsonscan::findRunEnd(begin, m_end);
+        if (end < m_end && *end == '"') {
+            if (!appendTextUtf8(c, begin, end, m_end))
+                return false;
+            m_p = end + 1;
+            return true;
+        }
+        // escapes: decoded first
+        return readString(m_scratch)
+               && appendTextUtf8(c, m_scratch.constData(),
+                                 m_scratch.constData() + m_scratch.size(),
+                                 m_scratch.constData() + m_scratch.size());
+    });
+}
+
 bool JsonTableParser::readIntegers(int column, Column &c)
 {
     const ColumnSpec &info = m_specs.at(column);
-    bool more = true;
-    while (more) {
+    return readCells(c, [&] {
         const char *p = m_p;
         const bool negative = p < m_end && *p == '-';
         if (negative)
@@ -842,13 +850,6 @@ bool JsonTableParser::readIntegers(int column, Column &c)
                 && (*digits != '0' || p - digits == 1)) {
             m_p = p;
             v = negative ? -v : v;
-        } else if (atChar('n')) {
-            if (!literal("null", 4))
-                return false;
-            c.appendNull();
-            if (!arrayNext(more))
-                return false;
-            continue;
         } else if (m_p < m_end && (*m_p == '-' || isDigit(*m_p))) {
             Number n;
             if (!readNumber(n))
@@ -867,59 +868,41 @@ bool JsonTableParser::readIntegers(int column, Column &c)
                                   .arg(c.rowsFilled() + 1));
         }
         c.appendInt(v);
-        if (!arrayNext(more))
-            return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool JsonTableParser::readReals(int column, Column &c)
 {
-    bool more = true;
-    while (more) {
-        if (atChar('n')) {
-            if (!literal("null", 4))
-                return false;
-            c.appendNull();
-        } else if (m_p < m_end && (*m_p == '-' || isDigit(*m_p))) {
-            Number n;
-            if (!readNumber(n))
-                return false;
-            if (!std::isfinite(n.value)) {
-                m_p = n.begin;
-                return cellError(column, c.rowsFilled(), "expected a number");
-            }
-            c.appendReal(n.value);
-        } else {
+    return readCells(c, [&] {
+        if (!(m_p < m_end && (*m_p == '-' || isDigit(*m_p))))
+            return cellError(column, c.rowsFilled(), "expected a number");
+        Number n;
+        if (!readNumber(n))
+            return false;
+        if (!std::isfinite(n.value)) {
+            m_p = n.begin;
             return cellError(column, c.rowsFilled(), "expected a number");
         }
-        if (!arrayNext(more))
-            return false;
-    }
-    return true;
+        c.appendReal(n.value);
+        return true;
+    });
 }
 
 bool JsonTableParser::readBooleans(int column, Column &c)
 {
-    bool more = true;
-    while (more) {
+    return readCells(c, [&] {
         if (m_end - m_p >= 4 && std::memcmp(m_p, "true", 4) == 0) {
             m_p += 4;
             c.appendInt(1);
         } else if (m_end - m_p >= 5 && std::memcmp(m_p, "false", 5) == 0) {
             m_p += 5;
             c.appendInt(0);
-        } else if (atChar('n')) {
-            if (!literal("null", 4))
-                return false;
-            c.appendNull();
         } else {
             return cellError(column, c.rowsFilled(), "expected true or false");
         }
-        if (!arrayNext(more))
-            return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 // Dates "YYYY-MM-DD", times "hh:nn:ss", date-times "YYYY-MM-DD hh:nn:ss.zzz"
@@ -930,16 +913,7 @@ bool JsonTableParser::readDates(int column, Column &c)
     const char *const why = type == FieldType::Date ? "expected YYYY-MM-DD"
                           : type == FieldType::Time ? "expected hh:nn:ss"
                                                     : "expected YYYY-MM-DD hh:nn:ss.zzz";
-    bool more = true;
-    while (more) {
-        if (atChar('n')) {
-            if (!literal("null", 4))
-                return false;
-            c.appendNull();
-            if (!arrayNext(more))
-                return false;
-            continue;
-        }
+    return readCells(c, [&] {
         if (!atChar('"'))
             return cellError(column, c.rowsFilled(), why);
         const char *value = m_p;
@@ -986,25 +960,14 @@ bool JsonTableParser::readDates(int column, Column &c)
             return cellError(column, c.rowsFilled(), why);
         }
         c.appendInt(stored);
-        if (!arrayNext(more))
-            return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 // Binary values: arrays of integers 0-255, one per byte.
 bool JsonTableParser::readBlobs(int column, Column &c)
 {
-    bool more = true;
-    while (more) {
-        if (atChar('n')) {
-            if (!literal("null", 4))
-                return false;
-            c.appendNull();
-            if (!arrayNext(more))
-                return false;
-            continue;
-        }
+    return readCells(c, [&] {
         if (!atChar('['))
             return cellError(column, c.rowsFilled(), "expected an array of bytes");
         const char *value = m_p;
@@ -1032,10 +995,8 @@ bool JsonTableParser::readBlobs(int column, Column &c)
             }
         }
         c.appendBlob(std::move(bytes));
-        if (!arrayNext(more))
-            return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool fail(QString *error, const QString &text)
