@@ -3,15 +3,13 @@
 #include "account/ayrintifatura.h"
 #include "account/ayrintitahsilat.h"
 #include "account/ekstrekurallari.h"
+#include "account/hesapcagrilari.h"
 #include "app/anapencerebaglami.h"
 #include "app/moneyformat.h"
 #include "app/sayfayukleme.h"
-#include "server/baglan.h"
-#include "server/resultcopy.h"
 #include "server/servermethods.h"
 #include "server/sonucbilgisi.h"
 #include "widgets/grid.h"
-#include "widgets/gridtableview.h"
 
 #include <QMenu>
 #include <QVBoxLayout>
@@ -85,19 +83,14 @@ void CariEkstreSayfasi::sayfaGosterildi()
     // fresh rows before the grid shows them again.
     m_yukleme->baslat(
         [](ServerConnection &klon, const TSonucBilgisi &oturum, DataSet &hedef, QString &) {
-            if (!Baglan(klon, false))
+            const int carino = oturum.CARINO();
+            if (arkaPlandaTabloYukle(
+                    klon, [carino](TServerMethods1Client &proxy) {
+                        return proxy.CariEkstreVer(carino);
+                    },
+                    hedef))
                 return true;
-            try {
-                TServerMethods1Client proxy(klon);
-                const TableReader *tablo = proxy.CariEkstreVer(oturum.CARINO());
-                if (!tablo)
-                    return true;
-                copyReader(*tablo, hedef);
-            } catch (const std::exception &) {
-                return true;
-            }
             EkstreBakiyeHesapla(hedef);
-            FloatBicimle(hedef);
             return false;
         },
         [this](bool hata, bool yuklendi) {

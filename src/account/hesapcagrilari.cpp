@@ -38,6 +38,18 @@ void acipTabloYukle(ServerConnection &baglanti, const TabloCagrisi &cagri, DataS
     cagirVeKopyala(baglanti, cagri, hedef);
 }
 
+bool arkaPlandaTabloYukle(ServerConnection &klon, const TabloCagrisi &cagri, DataSet &hedef)
+{
+    if (!Baglan(klon, false))
+        return true;
+    try {
+        cagirVeKopyala(klon, cagri, hedef);
+    } catch (const std::exception &) {
+        return true;
+    }
+    return false;
+}
+
 bool hataRaporuyla(const std::function<void()> &is)
 {
     try {

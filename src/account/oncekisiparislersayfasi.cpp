@@ -2,16 +2,13 @@
 
 #include "account/ayrintisiparis.h"
 #include "account/bakiyesiparisler.h"
+#include "account/hesapcagrilari.h"
 #include "account/tumsiparisler.h"
 #include "app/anapencerebaglami.h"
-#include "app/moneyformat.h"
 #include "app/sayfayukleme.h"
-#include "server/baglan.h"
-#include "server/resultcopy.h"
 #include "server/servermethods.h"
 #include "server/sonucbilgisi.h"
 #include "widgets/grid.h"
-#include "widgets/gridtableview.h"
 
 #include <QMenu>
 #include <QVBoxLayout>
@@ -98,19 +95,12 @@ void OncekiSiparislerSayfasi::sayfaGosterildi()
     // OncekiSiparisleriAl, on a pool thread with its own clone and session copy.
     m_yukleme->baslat(
         [](ServerConnection &klon, const TSonucBilgisi &oturum, DataSet &hedef, QString &) {
-            if (!Baglan(klon, false))
-                return true;
-            try {
-                TServerMethods1Client proxy(klon);
-                const TableReader *tablo = proxy.OncekiSiparisler(oturum.CARINO());
-                if (!tablo)
-                    return true;
-                copyReader(*tablo, hedef);
-                FloatBicimle(hedef);
-            } catch (const std::exception &) {
-                return true;
-            }
-            return false;
+            const int carino = oturum.CARINO();
+            return arkaPlandaTabloYukle(
+                klon, [carino](TServerMethods1Client &proxy) {
+                    return proxy.OncekiSiparisler(carino);
+                },
+                hedef);
         },
         [this](bool, bool) { yuklemeBitti(); });
 }
