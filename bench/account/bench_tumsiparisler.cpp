@@ -11,13 +11,14 @@
 //     remote call with the transfer and the reading of the answer, and the copy
 //     into the dataset.
 //
-// Usage: bench_tumsiparisler [--standin <binary>] [--runs N] [--lines N]
+// Usage: bench_tumsiparisler [--runs N] [--lines N] (the stand-in of this build)
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "account/modalgosterim.h"
 #include "account/tumsiparisler.h"
 #include "app/mesajkutusu.h"
 #include "fakeanapencere.h"
+#include "standinprocess.h"
 #include "server/await.h"
 #include "server/baglan.h"
 #include "server/resultcopy.h"
@@ -28,10 +29,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -41,20 +39,6 @@
 using namespace orvan;
 
 namespace {
-
-quint16 bosPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
-bool portAcik(quint16 port)
-{
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    return s.waitForConnected(200);
-}
 
 // Notes the first paint of a widget after it is armed.
 class BoyamaGozcusu : public QObject
@@ -118,54 +102,28 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
 
-    QString standin = QStringLiteral(ORVAN_STANDIN_BINARY);
     int kosu = 5;
     int satirSayisi = 100000;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == "--standin")
-            standin = args[++i];
-        else if (args[i] == "--runs")
+        if (args[i] == "--runs")
             kosu = args[++i].toInt();
         else if (args[i] == "--lines")
             satirSayisi = args[++i].toInt();
     }
 
-    QTemporaryDir dizin;
-    const QString db = dizin.path() + "/bench.db";
-    auto yonet = [&standin](const QStringList &komut) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(standin, komut);
-        return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit
-            && p.exitCode() == 0;
-    };
-    if (!yonet({"create-db", "--db", db})
-        || !yonet({"grow-orders", "1", QString::number(satirSayisi), "--db", db})) {
-        std::fprintf(stderr, "cannot prepare the stand-in database with %s\n",
-                     qPrintable(standin));
+    test::StandinProcess sunucu;
+    if (sunucu.admin({"create-db"}) != 0
+        || sunucu.admin({"grow-orders", "1", QString::number(satirSayisi)}) != 0) {
+        std::fprintf(stderr, "cannot prepare the stand-in database\n");
         return 1;
     }
-    const quint16 port = bosPort();
-    const quint16 webPort = bosPort();
-    QProcess sunucu;
-    sunucu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sunucu.setStandardOutputFile(QProcess::nullDevice());
-    sunucu.start(standin, {"--port", QString::number(port), "--web-port",
-                           QString::number(webPort), "--db", db, "--quiet"});
-    if (!sunucu.waitForStarted(10000)) {
-        std::fprintf(stderr, "cannot start the stand-in server %s\n", qPrintable(standin));
+    const QString hata = sunucu.start();
+    if (!hata.isEmpty()) {
+        std::fprintf(stderr, "the stand-in server did not come up: %s\n", qPrintable(hata));
         return 1;
     }
-    QElapsedTimer hazirlik;
-    hazirlik.start();
-    while (!portAcik(port)) {
-        if (sunucu.state() != QProcess::Running || hazirlik.elapsed() > 120000) {
-            std::fprintf(stderr, "the stand-in server did not come up\n");
-            return 1;
-        }
-        QThread::msleep(100);
-    }
+    const quint16 port = sunucu.port();
 
     setBaglanWait([](int ms) { QThread::msleep(ulong(ms)); });
     setMesajKutusuResponder([](const MesajKutusuIstek &istek) {
@@ -281,7 +239,5 @@ int main(int argc, char **argv)
     std::printf("longest UI stall: median %.0f ms (the window loads on the UI thread before it "
                 "is shown)\n", medyan(duraklama));
 
-    sunucu.terminate();
-    sunucu.waitForFinished(5000);
     return 0;
 }
