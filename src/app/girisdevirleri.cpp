@@ -11,14 +11,15 @@ namespace {
 
 GirisDevirleri varsayilanDevirler()
 {
+    // The program installs the news and sales windows at start-up; these stand in
+    // only where the login runs without them (the shell's own tests): the login
+    // goes on past an update, the request form opens in the desktop's browser, and
+    // a salesperson keeps their own record.
     GirisDevirleri d;
-    // Until the update window is installed the login simply goes on.
     d.guncellemeIndir = [](QWidget *, int, ServerConnection &) {};
-    // Without the embedded form window the request form opens in the browser.
     d.istekFormuAc = [](QWidget *, const QString &adres) {
         kabukAc(QUrl(UrlKodla(adres)));
     };
-    // Without the customer selection window the salesperson's own record stays.
     d.cariSecimiAc = [](QWidget *, ServerConnection &, TSonucBilgisi &) { return true; };
     return d;
 }
