@@ -250,6 +250,9 @@ void TstSunucuKesintisi::bildirimKanaliYenidenBaglanir()
     CallbackChannelManager kanal;
     kanal.setDSHostname(QStringLiteral("127.0.0.1"));
     kanal.setDSPort(QString::number(m_standin.port()));
+    // Short waits between attempts, so that a restart that takes long on a busy
+    // machine is not followed by a wait longer than the broadcasts below.
+    kanal.setBackoff(100, 500);
     std::atomic<int> yayinlar {0};
     kanal.RegisterCallback([&yayinlar](const QJsonValue &deger) {
         if (deger.toString() == QLatin1String("yenile"))
