@@ -11,8 +11,6 @@ QString sayfaTabani(const QString &webTabani)
     QString taban = webTabani;
     if (!taban.endsWith(QLatin1Char('/')))
         taban += QLatin1Char('/');
-    if (taban.startsWith(QLatin1String("https://")))
-        taban.replace(0, 5, QStringLiteral("http"));
     return taban + QStringLiteral("velankart.html?carino=");
 }
 

@@ -7,8 +7,9 @@
 
 namespace orvan {
 
-// "http://" + web server + "/velankart.html?carino=N&sube=MERKEZ&firmasi=NAME&bakiye=TEXT",
-// the values as they stand (not encoded). webTabani ends in "/".
+// The web server's base + "velankart.html?carino=N&sube=MERKEZ&firmasi=NAME&bakiye=TEXT",
+// the values as they stand (not encoded). The base keeps its scheme: a payment page
+// on an https base is never asked for over plain http.
 QString sanalPosAdresi(const QString &webTabani, int carino, const QString &cariAdi,
                        const QString &bakiye);
 

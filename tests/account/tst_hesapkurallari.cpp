@@ -258,9 +258,12 @@ void TstHesapKurallari::sanalPosAdresiKurali()
                                  QStringLiteral("A&B OTO #2"), QStringLiteral("-5,00")),
              QStringLiteral("http://web.example/velankart.html?carino=3&sube=MERKEZ"
                             "&firmasi=A%26B%20OTO%20%232&bakiye=-5,00"));
-    // Plain HTTP, whatever the web server's base says.
+    // The base's scheme stays: card data never leaves an https base in clear text.
     QVERIFY(sanalPosAdresi(QStringLiteral("https://web.example"), 1, {}, QStringLiteral("0"))
-                .startsWith(QStringLiteral("http://web.example/velankart.html?")));
+                .startsWith(QStringLiteral("https://web.example/velankart.html?")));
+    QVERIFY(sanalPosAdresiKodlu(QStringLiteral("https://web.example/"), 1, {},
+                                QStringLiteral("0"))
+                .startsWith(QStringLiteral("https://web.example/velankart.html?")));
 }
 
 void TstHesapKurallari::sanalPosHedefiKurali_data()
