@@ -22,6 +22,7 @@ private slots:
     void searchFoldsTurkishLettersAndPricesPerCustomer();
     void documentsOfTheStatement();
     void webServerPaths();
+    void answersKeepTheirBytes();
 
 private:
     QString sql(const std::string &query);
@@ -409,6 +410,74 @@ void TestStandinMethods::webServerPaths()
     QVERIFY(exe.body.compare(0, 2, "#!") == 0 && exe.body.find("/silent") != std::string::npos);
     QCOMPARE(w.get("/nothing-here").status, 404);
     QCOMPARE(w.raw("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n").status, 405);
+}
+
+// The order line tables and the stock search packet of a few rows with awkward
+// contents (Turkish letters, quotes, backslashes, control characters, nulls from
+// missing joins, a text that is no date) byte for byte as the wire carries them.
+// The expected answers are in tests/fixtures/wire/standin-answers.txt; with
+// ORVAN_WRITE_FIXTURES=1 the test writes the answers it gets there instead.
+void TestStandinMethods::answersKeepTheirBytes()
+{
+    Server srv;
+    QVERIFY(srv.start(60, 2));
+    {
+        auto db = srv.server->context().pool.acquire();
+        const char *awkward = "FREN \"ÖN\" <SOL> & ş\\ğ\x01\t\n İ \xF0\x9F\x98\x80 \xE2\x80\xA8 é";
+        db->exec("INSERT INTO cari (carino, carikod, cariadi, arama, vade, indirim, anagrup,"
+                 " ozelkod) VALUES (900001, 'T-900001', 'ÇAĞ \"OTO\"', 'CAG OTO', 30, 12.5,"
+                 " 'TESTGRUP', 'PEŞİN')");
+        db->exec("INSERT INTO marka_iskonto (anagrup, marka, oran) VALUES ('TESTGRUP',"
+                 " 'MARKA&<1>', 7.5)");
+        db->exec("INSERT INTO stok (stokno, kod, barkod, adi, digeradi, oem1, oem2, oemno,"
+                 " marka, model, anagrup, fiyat, kdv, kampanya, kampind, yeni, resim, kalan,"
+                 " alinan, verilen, durum, arama) VALUES (900001, 'ZZT-1', '869\"1', ?, NULL,"
+                 " '', 'A\\B', '0 986 494', 'MARKA&<1>', 'Ş/Ç', 'FREN', 1234.5, 20, 1, 12.5,"
+                 " 1, 0, 0, 3.25, 0, 2, 'ZZTESTARAMA FREN')",
+                 {awkward});
+        db->exec("INSERT INTO stok (stokno, kod, barkod, adi, fiyat, kdv, kampanya, kampind,"
+                 " yeni, resim, kalan, alinan, verilen, durum, arama) VALUES (900002, 'ZZT-2',"
+                 " NULL, 'ÇİFT ŞAFT \\u0041', 0.1, 8, 0, 0, 0, 1, 5.5, 0, 1e21, 0,"
+                 " 'ZZTESTARAMA SAFT')");
+        db->exec("INSERT INTO ozel_fiyat (carino, stokno, fiyat) VALUES (900001, 900002,"
+                 " 99.99)");
+        db->exec("INSERT INTO siparis (idno, carino, tarih, verenidno, veren, teslimid, kargoid,"
+                 " kargofirma, durum, aciklama) VALUES (900001, 900001, '2024-03-05 14:07:09',"
+                 " 5, 'AYŞE', NULL, 1, NULL, 1, 'açıklama \"x\"')");
+        const char *line =
+            "INSERT INTO siparis_satir (stokhar_no, idno, carino, sepetsirano, stokno, barkod,"
+            " stokadi, miktar, birimfiyat, ilkfiyat, kdv, ind1, ind2, ind3, ind4, tutar,"
+            " indirimtutar, netbirimfiyat, nettutar, vergitutari, teslimedilen, kalan, tarih,"
+            " verenid, veren) VALUES (?, 900001, 900001, ?, ?, ?, ?, ?, 1234.5, 1234.5, 20,"
+            " 12.5, 7.5, 0, 2, ?, 0.1, -0.0, 1e-7, 123456789.125, 0, ?, ?, ?, ?)";
+        db->exec(line, {900001, 11, 900001, "869\"1", awkward, 2.0, 2469.0, 2.0,
+                        "2024-03-05 14:07:09", 5, "AYŞE"});
+        db->exec(line, {900002, 12, 900003, DbValue(), DbValue(), 0.5, 617.25, 0.0, "dün",
+                        DbValue(), DbValue()});
+    }
+    HttpClient c = srv.client();
+    const std::string mudur = session(Mudur, 900001, 2);
+    const std::vector<std::pair<std::string, std::string>> calls = {
+        {"SiparisAyrintisi2", "900001,900001"},
+        {"TumSiparislerVer", "900001,900001"},
+        {"BakiyelerVer2", "900001"},
+        {"StokAraGetirOrvan", "\"zztestarama\"," + mudur},
+    };
+    std::string got;
+    for (const auto &call : calls) {
+        ClientResponse r = c.call(call.first, call.second);
+        QVERIFY2(r.ok && r.status == 200, r.body.c_str());
+        got += "=== " + call.first + "\n" + r.body + "\n";
+    }
+    const QString path = QStringLiteral(ORVAN_FIXTURES) + "/wire/standin-answers.txt";
+    QFile f(path);
+    if (qEnvironmentVariableIsSet("ORVAN_WRITE_FIXTURES")) {
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(got));
+        return;
+    }
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(got, f.readAll().toStdString());
 }
 
 QTEST_MAIN(TestStandinMethods)
