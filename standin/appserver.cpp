@@ -134,27 +134,51 @@ void AppServer::runMethod(const std::string &name, const HttpRequest &req, const
         return;
     }
     HttpResponse resp;
+    bool streamed = false;
     try {
         const auto &args = doc.member("_parameters")->array();
         std::vector<SessionRecord> sessions = MethodRegistry::validate(*m, args);
         auto db = m_app.pool.acquire();
         Call call(m_app, *db, args, std::move(sessions));
+        // A large answer leaves in parts while the method still builds it.
+        call.setPartSink([&](std::string &&part) {
+            if (!streamed) {
+                streamed = true;
+                HttpResponse head;
+                head.body = "{\"result\":[" + part;
+                r.startStream(std::move(head));
+            } else {
+                r.sendPart(std::move(part));
+            }
+        });
         std::string inner = m->run(call);
-        resp.body.reserve(inner.size() + 16);
-        resp.body = "{\"result\":[";
-        resp.body += inner;
-        resp.body += "]}";
+        if (streamed) {
+            r.sendPart(std::move(inner));
+            r.sendPart("]}");
+            r.endStream();
+        } else {
+            resp.body.reserve(inner.size() + 16);
+            resp.body = "{\"result\":[";
+            resp.body += inner;
+            resp.body += "]}";
+        }
     } catch (const MethodError &e) {
         resp = errorResponse(e.status, e.what());
     } catch (const std::exception &e) {
         resp = errorResponse(500, std::string("server error in ") + name + ": " + e.what());
     }
-    if (m_log) {
-        std::fprintf(stderr, "[9090] %s %s -> %d (%lld ms, %zu bytes)\n", req.peer.c_str(),
-                     name.c_str(), resp.status, static_cast<long long>(timer.elapsed()),
-                     resp.body.size());
+    if (streamed && resp.status != 200) {
+        // Part of the answer has left: the client must see it cut short.
+        r.abortStream();
     }
-    r.send(std::move(resp));
+    if (m_log) {
+        std::fprintf(stderr, "[9090] %s %s -> %d (%lld ms, %s)\n", req.peer.c_str(),
+                     name.c_str(), resp.status, static_cast<long long>(timer.elapsed()),
+                     streamed ? "streamed"
+                              : (std::to_string(resp.body.size()) + " bytes").c_str());
+    }
+    if (!streamed)
+        r.send(std::move(resp));
 }
 
 } // namespace standin

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace standin {
@@ -37,6 +38,29 @@ struct DbValue
     std::string toText() const;
 };
 
+struct DbCell;
+
 using DbRow = std::vector<DbValue>;
+
+// A cell seen in place: a stored value or a cell of the row a query is on, whose
+// text stays valid until the query moves to its next row. Writers format cells
+// through it, so rows streamed from the database need no copy of their texts.
+struct DbCell
+{
+    DbValue::Kind kind = DbValue::Null;
+    int64_t i = 0;
+    double d = 0;
+    std::string_view s; // text (UTF-8) or bytes; empty for the other kinds
+
+    DbCell() = default;
+    DbCell(const DbValue &v) : kind(v.kind), i(v.i), d(v.d), s(v.s) {}
+
+    bool isNull() const { return kind == DbValue::Null; }
+    DbValue value() const; // a copy that owns its text
+    int64_t toInt() const;
+    double toDouble() const;
+    // The cell as text: a view of a text or blob, else written into `scratch`.
+    std::string_view text(std::string &scratch) const;
+};
 
 } // namespace standin

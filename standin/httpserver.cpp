@@ -98,9 +98,10 @@ bool Responder::alive() const
     return m_link->connection != nullptr;
 }
 
-bool Responder::send(HttpResponse response) const
+template <class F>
+bool Responder::post(F &&f) const
 {
-    if (!m_link || !m_done || m_done->exchange(true))
+    if (!m_link)
         return false;
     std::lock_guard<std::mutex> lock(m_link->mutex);
     HttpConnection *c = m_link->connection;
@@ -109,8 +110,39 @@ bool Responder::send(HttpResponse response) const
     // Posted while the link is locked: the connection cannot be destroyed before
     // the event is queued, and Qt drops the event if it is destroyed afterwards.
     QMetaObject::invokeMethod(
-        c, [c, r = std::move(response)] { c->writeResponse(r); }, Qt::QueuedConnection);
+        c, [c, f = std::forward<F>(f)]() mutable { f(c); }, Qt::QueuedConnection);
     return true;
+}
+
+bool Responder::send(HttpResponse response) const
+{
+    if (!m_link || !m_done || m_done->exchange(true))
+        return false;
+    return post([r = std::move(response)](HttpConnection *c) { c->writeResponse(r); });
+}
+
+bool Responder::startStream(HttpResponse head) const
+{
+    if (!m_link || !m_done || m_done->exchange(true))
+        return false;
+    return post([h = std::move(head)](HttpConnection *c) { c->startStream(h); });
+}
+
+bool Responder::sendPart(std::string part) const
+{
+    if (part.empty())
+        return alive();
+    return post([p = std::move(part)](HttpConnection *c) { c->writePart(p); });
+}
+
+bool Responder::endStream() const
+{
+    return post([](HttpConnection *c) { c->endStream(); });
+}
+
+void Responder::abortStream() const
+{
+    post([](HttpConnection *c) { c->abortStream(); });
 }
 
 HttpServer::HttpServer(std::string name, HttpHandler handler, ErrorBodyFn errorBody,
@@ -238,6 +270,7 @@ bool HttpConnection::parseHeader(size_t headerEnd)
     if (q != std::string::npos)
         m_request.query = m_request.target.substr(q + 1);
     m_keepAlive = m_request.version == "HTTP/1.1";
+    m_chunkedOk = m_keepAlive;
     size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
     int contentLengths = 0;
     while (pos < head.size()) {
@@ -327,21 +360,27 @@ void HttpConnection::processBuffer()
     }
 }
 
-void HttpConnection::writeResponse(const HttpResponse &r)
+std::string HttpConnection::responseHead(const HttpResponse &r, bool chunked, bool close) const
 {
-    if (!m_socket || m_state == State::Closing)
-        return;
-    bool close = r.close || !m_keepAlive;
-    bool chunked = r.body.size() > m_server->m_limits.chunkedAbove && !close;
     std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + reasonPhrase(r.status)
                        + "\r\nContent-Type: " + r.contentType + "\r\n";
     for (const auto &h : r.headers)
         head += h.first + ": " + h.second + "\r\n";
     if (chunked)
         head += "Transfer-Encoding: chunked\r\n";
-    else
+    else if (!m_streaming)
         head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
     head += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+    return head;
+}
+
+void HttpConnection::writeResponse(const HttpResponse &r)
+{
+    if (!m_socket || m_state == State::Closing || m_streaming)
+        return;
+    bool close = r.close || !m_keepAlive;
+    bool chunked = r.body.size() > m_server->m_limits.chunkedAbove && !close;
+    std::string head = responseHead(r, chunked, close);
     // One write per answer: with small separate writes, Nagle's algorithm and the
     // peer's delayed acknowledgement would stall every answer by tens of ms.
     std::string out;
@@ -362,6 +401,55 @@ void HttpConnection::writeResponse(const HttpResponse &r)
         out += "0\r\n\r\n";
     }
     m_socket->write(out.data(), qint64(out.size()));
+    answered(close);
+}
+
+void HttpConnection::startStream(const HttpResponse &head)
+{
+    if (!m_socket || m_state == State::Closing || m_streaming)
+        return;
+    m_streaming = true;
+    m_streamClose = head.close || !m_keepAlive || !m_chunkedOk;
+    m_streamChunked = m_chunkedOk;
+    std::string out = responseHead(head, m_streamChunked, m_streamClose);
+    m_socket->write(out.data(), qint64(out.size()));
+    writePart(head.body);
+}
+
+void HttpConnection::writePart(const std::string &part)
+{
+    if (!m_socket || !m_streaming || part.empty())
+        return;
+    if (m_streamChunked) {
+        char size[32];
+        int len = std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+        m_socket->write(size, len);
+        m_socket->write(part.data(), qint64(part.size()));
+        m_socket->write("\r\n", 2);
+    } else {
+        m_socket->write(part.data(), qint64(part.size()));
+    }
+    m_idle->start();
+}
+
+void HttpConnection::endStream()
+{
+    if (!m_socket || !m_streaming)
+        return;
+    if (m_streamChunked)
+        m_socket->write("0\r\n\r\n", 5);
+    m_streaming = false;
+    answered(m_streamClose);
+}
+
+void HttpConnection::abortStream()
+{
+    if (m_streaming)
+        finish();
+}
+
+void HttpConnection::answered(bool close)
+{
     m_idle->start();
     if (close) {
         m_state = State::Closing;

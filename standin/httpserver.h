@@ -63,10 +63,23 @@ public:
     Responder(std::shared_ptr<ConnectionLink> link);
     // Sends the answer; only the first call counts. Safe from any thread.
     bool send(HttpResponse response) const;
+    // A streamed answer instead: the status and headers of `head` with its body as
+    // the first part, then further parts as they are ready, then the end. Chunked
+    // for HTTP/1.1, delimited by the close of the connection for HTTP/1.0. Safe
+    // from any thread; the parts leave in the order they are given.
+    bool startStream(HttpResponse head) const;
+    bool sendPart(std::string part) const;
+    bool endStream() const;
+    // Cuts a streamed answer short: the connection closes without the end of the
+    // answer, so the client sees an incomplete answer, never a wrong one.
+    void abortStream() const;
     bool alive() const;
     bool answered() const { return m_done && m_done->load(); }
 
 private:
+    template <class F>
+    bool post(F &&f) const;
+
     std::shared_ptr<ConnectionLink> m_link;
     std::shared_ptr<std::atomic_bool> m_done;
 };
@@ -116,8 +129,14 @@ public:
     ~HttpConnection() override;
 
     void writeResponse(const HttpResponse &r);
+    void startStream(const HttpResponse &head);
+    void writePart(const std::string &part);
+    void endStream();
+    void abortStream();
 
 private:
+    std::string responseHead(const HttpResponse &r, bool chunked, bool close) const;
+    void answered(bool close);
     void onReadyRead();
     void processBuffer();
     bool parseHeader(size_t headerEnd);
@@ -135,6 +154,10 @@ private:
     HttpRequest m_request;
     size_t m_bodyLength = 0;
     bool m_keepAlive = true;
+    bool m_chunkedOk = true;   // the request was HTTP/1.1
+    bool m_streaming = false;  // a streamed answer is being written
+    bool m_streamChunked = false;
+    bool m_streamClose = false;
 };
 
 std::string percentDecode(const std::string &s, bool plusIsSpace);

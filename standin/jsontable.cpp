@@ -24,13 +24,69 @@ int dataType(ColType t)
     return 26;
 }
 
-void appendCell(std::string &out, const ColumnDef &c, const DbValue &v)
+} // namespace
+
+JsonTableWriter::JsonTableWriter(const std::vector<ColumnDef> &columns)
+    : m_columns(columns), m_cols(columns.size())
 {
+    m_head = "{\"table\":[";
+    for (size_t k = 0; k < m_columns.size(); ++k) {
+        const ColumnDef &c = m_columns[k];
+        if (c.name == "table")
+            throw std::invalid_argument("a table column cannot be named table");
+        if (k)
+            m_head += ',';
+        m_head += '[';
+        appendJsonString(m_head, c.name);
+        m_head += ',';
+        appendJsonInt(m_head, dataType(c.type));
+        m_head += ',';
+        appendJsonInt(m_head, int64_t(k));
+        m_head += ",0,0,";
+        appendJsonInt(m_head, c.type == ColType::Text ? c.width : 0);
+        m_head += ",0,0,true,false,0,false,false]";
+
+        std::string &col = m_cols[k];
+        col = ',';
+        appendJsonString(col, c.name);
+        col += ":[";
+    }
+    m_head += ']';
+}
+
+std::string &JsonTableWriter::next()
+{
+    if (m_cell >= m_columns.size())
+        throw std::logic_error("result row has more cells than its "
+                               + std::to_string(m_columns.size()) + " columns");
+    std::string &out = m_cols[m_cell++];
+    if (m_rows)
+        out += ',';
+    return out;
+}
+
+void JsonTableWriter::null()
+{
+    next() += "null";
+}
+
+void JsonTableWriter::text(std::string_view utf8)
+{
+    DbCell c;
+    c.kind = DbValue::Text;
+    c.s = utf8;
+    cell(c);
+}
+
+void JsonTableWriter::cell(const DbCell &v)
+{
+    const ColType type = m_cell < m_columns.size() ? m_columns[m_cell].type : ColType::Text;
+    std::string &out = next();
     if (v.isNull()) {
         out += "null";
         return;
     }
-    switch (c.type) {
+    switch (type) {
     case ColType::Int:
     case ColType::Int64: appendJsonInt(out, v.toInt()); break;
     case ColType::Double:
@@ -38,9 +94,11 @@ void appendCell(std::string &out, const ColumnDef &c, const DbValue &v)
     case ColType::Bool: out += v.toInt() ? "true" : "false"; break;
     case ColType::Date:
     case ColType::DateTime: {
-        std::string t;
-        if (storageDateToTable(v.toText(), c.type == ColType::DateTime, t))
-            appendJsonString(out, t);
+        std::string_view s = v.kind == DbValue::Text || v.kind == DbValue::Blob
+                                 ? v.s
+                                 : std::string_view();
+        if (storageDateToTable(s, type == ColType::DateTime, m_scratch))
+            appendJsonString(out, m_scratch);
         else
             out += "null";
         break;
@@ -55,51 +113,41 @@ void appendCell(std::string &out, const ColumnDef &c, const DbValue &v)
         out += ']';
         break;
     }
-    case ColType::Text: appendJsonString(out, v.toText()); break;
+    case ColType::Text: appendJsonString(out, v.text(m_scratch)); break;
     }
 }
 
-} // namespace
+void JsonTableWriter::endRow()
+{
+    if (m_cell != m_columns.size())
+        throw std::logic_error("result row has " + std::to_string(m_cell) + " cells for "
+                               + std::to_string(m_columns.size()) + " columns");
+    m_cell = 0;
+    ++m_rows;
+}
+
+std::vector<std::string> JsonTableWriter::takeColumns()
+{
+    for (std::string &col : m_cols)
+        col += ']';
+    if (m_cols.empty())
+        m_cols.emplace_back();
+    m_cols.back() += '}';
+    m_rows = 0;
+    return std::move(m_cols);
+}
 
 void appendJsonTable(std::string &out, const ResultSet &rs)
 {
-    out += "{\"table\":[";
-    for (size_t k = 0; k < rs.columns.size(); ++k) {
-        const ColumnDef &c = rs.columns[k];
-        if (c.name == "table")
-            throw std::invalid_argument("a table column cannot be named table");
-        if (k)
-            out += ',';
-        out += '[';
-        appendJsonString(out, c.name);
-        out += ',';
-        appendJsonInt(out, dataType(c.type));
-        out += ',';
-        appendJsonInt(out, int64_t(k));
-        out += ",0,0,";
-        appendJsonInt(out, c.type == ColType::Text ? c.width : 0);
-        out += ",0,0,true,false,0,false,false]";
+    JsonTableWriter w(rs.columns);
+    for (const DbRow &row : rs.rows) {
+        for (const DbValue &v : row)
+            w.cell(v);
+        w.endRow();
     }
-    for (const auto &row : rs.rows) {
-        if (row.size() != rs.columns.size())
-            throw std::logic_error("result row has " + std::to_string(row.size())
-                                   + " cells for " + std::to_string(rs.columns.size())
-                                   + " columns");
-    }
-    out += ']';
-    for (size_t k = 0; k < rs.columns.size(); ++k) {
-        out += ',';
-        appendJsonString(out, rs.columns[k].name);
-        out += ":[";
-        for (size_t r = 0; r < rs.rows.size(); ++r) {
-            if (r)
-                out += ',';
-            const DbRow &row = rs.rows[r];
-            appendCell(out, rs.columns[k], k < row.size() ? row[k] : DbValue());
-        }
-        out += ']';
-    }
-    out += '}';
+    out += w.head();
+    for (const std::string &col : w.takeColumns())
+        out += col;
 }
 
 } // namespace standin

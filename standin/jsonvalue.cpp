@@ -441,18 +441,22 @@ void appendJsonString(std::string &out, std::string_view s)
 
 std::string shortestDouble(double d)
 {
-    if (!std::isfinite(d))
-        d = 0; // never written: callers keep amounts finite
-    if (d == 0)
-        return "0";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, d);
-    return std::string(buf, r.ptr);
+    std::string s;
+    appendJsonDouble(s, d);
+    return s;
 }
 
 void appendJsonDouble(std::string &out, double d)
 {
-    out += shortestDouble(d);
+    if (!std::isfinite(d))
+        d = 0; // never written: callers keep amounts finite
+    if (d == 0) {
+        out += '0';
+        return;
+    }
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    out.append(buf, r.ptr);
 }
 
 void appendJsonInt(std::string &out, int64_t i)

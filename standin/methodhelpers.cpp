@@ -305,73 +305,71 @@ void addOrderLineColumns(ResultSet &rs)
     rs.add("PKOD", ColType::Text, 20);
 }
 
-void addOrderLineRow(ResultSet &rs, const QueryResult &, const DbRow &r)
+void writeOrderLine(JsonTableWriter &w, const DbCell *r)
 {
-    const std::string tarih = r[22].toText();
+    std::string scratch;
+    const std::string_view tarihText = r[22].text(scratch);
     const double kalanStok = r[43].toDouble();
-    DbRow row;
-    row.reserve(rs.columns.size());
-    row.push_back(tarih);            // VERILISTARIHI
-    row.push_back(r[3]);             // SIRANO: the basket line the order line came from
-    row.push_back(r[1]);             // SIPARISNO
-    row.push_back(r[2]);             // CARINO
-    row.push_back(tarih);            // TARIH
-    row.push_back(1);                // AKTAR
-    row.push_back(r[4]);             // STOKNO
-    row.push_back(r[5]);             // BARKOD
-    row.push_back(r[29]);            // FINISHKOD
-    row.push_back(r[30]);            // OEMNO
-    row.push_back(r[6]);             // STOKADI
-    row.push_back(r[7]);             // MIKTAR
-    row.push_back(r[8]);             // BIRIMFIYAT
-    row.push_back(r[9]);             // ILKFIYAT
-    row.push_back(r[15]);            // TUTAR
-    row.push_back(discountText(r[11].toDouble(), r[12].toDouble(), r[13].toDouble(),
-                               r[14].toDouble()));
-    row.push_back(r[11]);
-    row.push_back(r[12]);
-    row.push_back(r[13]);
-    row.push_back(r[14]);
-    row.push_back(r[16]);            // INDIRIMTUTAR
-    row.push_back(r[17]);            // NETBIRIMFIYAT
-    row.push_back(r[10]);            // KDV
-    row.push_back(r[19]);            // VERGITUTARI
-    row.push_back(r[18]);            // NETTUTAR
-    row.push_back("TL");
-    row.push_back(1.0);
-    row.push_back(r[23]);            // VERENIDNO
-    row.push_back(tarih.size() >= 19 ? tarih.substr(11, 8) : std::string());
-    row.push_back(r[27]);            // TESLIM
-    row.push_back(r[28]);            // KARGO
-    row.push_back(r[25]);
-    row.push_back(r[26]);
-    row.push_back(r[6]);             // ACIKLAMA: the stock's description
-    row.push_back(r[1]);             // IDNO: the order
-    row.push_back(r[23]);            // VERENSIRANO
-    row.push_back(r[24]);            // VEREN
-    row.push_back(r[20]);            // TESLIMEDILEN
-    row.push_back(r[21]);            // KALAN
-    row.push_back(r[0]);             // STOKHAR_NO: the order line
-    row.push_back(DbValue(std::to_string(int64_t(kalanStok))));
-    row.push_back(kalanStok > 0 ? 1 : int(r[44].toInt()));
-    row.push_back(r[45]);
-    row.push_back(r[46]);
-    row.push_back(r[47]);
-    row.push_back(r[48]);
-    row.push_back(r[31]);
-    row.push_back(r[32]);
-    row.push_back(r[33]);
-    row.push_back(r[34]);
-    row.push_back(r[4]);             // STOK_STOKNO
-    row.push_back(r[42]);
-    row.push_back(r[35]);
-    row.push_back(r[36]);
-    row.push_back(r[37]);
-    row.push_back(r[38]);
-    row.push_back(r[39]);
-    row.push_back(r[40]);
-    row.push_back(r[41]);
-    rs.rows.push_back(std::move(row));
+    w.text(tarihText);               // VERILISTARIHI
+    w.cell(r[3]);                    // SIRANO: the basket line the order line came from
+    w.cell(r[1]);                    // SIPARISNO
+    w.cell(r[2]);                    // CARINO
+    w.text(tarihText);               // TARIH
+    w.cell(DbValue(1));              // AKTAR
+    w.cell(r[4]);                    // STOKNO
+    w.cell(r[5]);                    // BARKOD
+    w.cell(r[29]);                   // FINISHKOD
+    w.cell(r[30]);                   // OEMNO
+    w.cell(r[6]);                    // STOKADI
+    w.cell(r[7]);                    // MIKTAR
+    w.cell(r[8]);                    // BIRIMFIYAT
+    w.cell(r[9]);                    // ILKFIYAT
+    w.cell(r[15]);                   // TUTAR
+    w.text(discountText(r[11].toDouble(), r[12].toDouble(), r[13].toDouble(),
+                        r[14].toDouble()));
+    w.cell(r[11]);
+    w.cell(r[12]);
+    w.cell(r[13]);
+    w.cell(r[14]);
+    w.cell(r[16]);                   // INDIRIMTUTAR
+    w.cell(r[17]);                   // NETBIRIMFIYAT
+    w.cell(r[10]);                   // KDV
+    w.cell(r[19]);                   // VERGITUTARI
+    w.cell(r[18]);                   // NETTUTAR
+    w.text("TL");
+    w.cell(DbValue(1.0));
+    w.cell(r[23]);                   // VERENIDNO
+    w.text(tarihText.size() >= 19 ? tarihText.substr(11, 8) : std::string_view());
+    w.cell(r[27]);                   // TESLIM
+    w.cell(r[28]);                   // KARGO
+    w.cell(r[25]);
+    w.cell(r[26]);
+    w.cell(r[6]);                    // ACIKLAMA: the stock's description
+    w.cell(r[1]);                    // IDNO: the order
+    w.cell(r[23]);                   // VERENSIRANO
+    w.cell(r[24]);                   // VEREN
+    w.cell(r[20]);                   // TESLIMEDILEN
+    w.cell(r[21]);                   // KALAN
+    w.cell(r[0]);                    // STOKHAR_NO: the order line
+    w.cell(DbValue(int64_t(kalanStok))); // ELDEKI, as text
+    w.cell(DbValue(kalanStok > 0 ? 1 : int(r[44].toInt())));
+    w.cell(r[45]);
+    w.cell(r[46]);
+    w.cell(r[47]);
+    w.cell(r[48]);
+    w.cell(r[31]);
+    w.cell(r[32]);
+    w.cell(r[33]);
+    w.cell(r[34]);
+    w.cell(r[4]);                    // STOK_STOKNO
+    w.cell(r[42]);
+    w.cell(r[35]);
+    w.cell(r[36]);
+    w.cell(r[37]);
+    w.cell(r[38]);
+    w.cell(r[39]);
+    w.cell(r[40]);
+    w.cell(r[41]);
 }
 
 } // namespace standin

@@ -2,6 +2,7 @@
 // customer's price rules, and the column sets of stock rows and order lines.
 #pragma once
 
+#include "jsontable.h"
 #include "methodregistry.h"
 #include "resultset.h"
 #include "storage.h"
@@ -58,6 +59,7 @@ Prices priceFor(const Pricing &p, int stokno, double listPrice, double kdv,
 // Order lines (order detail, balances, order history).
 extern const char *kOrderLineSelect; // joins siparis_satir, siparis, stok, cari
 void addOrderLineColumns(ResultSet &rs);
-void addOrderLineRow(ResultSet &rs, const QueryResult &q, const DbRow &row);
+// The cells of one order line from a row of kOrderLineSelect, in the columns above.
+void writeOrderLine(JsonTableWriter &w, const DbCell *row);
 
 } // namespace standin

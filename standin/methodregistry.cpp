@@ -31,6 +31,14 @@ const SessionRecord &Call::session(size_t k) const
     return m_sessions.at(k);
 }
 
+void Call::answerPart(std::string part)
+{
+    if (m_sink)
+        m_sink(std::move(part));
+    else
+        m_parts += part;
+}
+
 void MethodRegistry::add(std::string name, std::vector<ArgSpec> args, MethodFn fn)
 {
     MethodSpec method{name, std::move(args), std::move(fn)};
@@ -148,6 +156,43 @@ std::string resultTable(const ResultSet &rs)
     std::string s;
     appendJsonTable(s, rs);
     return s;
+}
+
+
+namespace {
+
+// About 256 KB of order lines: beyond this a table leaves as it is produced.
+constexpr size_t kStreamedTableRows = 500;
+
+} // namespace
+
+TableAnswer::TableAnswer(Call &call, const std::vector<ColumnDef> &columns)
+    : m_call(call), m_writer(columns)
+{
+}
+
+void TableAnswer::endRow()
+{
+    m_writer.endRow();
+    m_call.app.faultPoint("table.row");
+    if (!m_started && m_writer.rowCount() >= kStreamedTableRows) {
+        m_started = true;
+        m_call.answerPart(m_writer.head());
+    }
+}
+
+std::string TableAnswer::finish()
+{
+    std::vector<std::string> columns = m_writer.takeColumns();
+    if (m_started) {
+        for (std::string &c : columns)
+            m_call.answerPart(std::move(c));
+        return std::string();
+    }
+    std::string out = m_writer.head();
+    for (const std::string &c : columns)
+        out += c;
+    return out;
 }
 
 std::string resultPacket(const ResultSet &rs)

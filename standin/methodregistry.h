@@ -4,6 +4,7 @@
 #pragma once
 
 #include "appcontext.h"
+#include "jsontable.h"
 #include "jsonvalue.h"
 #include "resultset.h"
 #include "sessionrecord.h"
@@ -51,8 +52,20 @@ public:
     // The session record argument at position k; a null record is refused.
     const SessionRecord &session(size_t k) const;
 
+    // Hands out the next part of the answer (the inside of the "result" array)
+    // before the method returns, so that a large answer starts to leave while
+    // the rest is built; what the method returns follows its parts. Once a part
+    // has left, a failure can only cut the answer short.
+    void answerPart(std::string part);
+    using PartSink = std::function<void(std::string &&part)>;
+    void setPartSink(PartSink sink) { m_sink = std::move(sink); }
+    // The parts handed out while no sink was set, in order.
+    std::string takeParts() { return std::move(m_parts); }
+
 private:
     const std::vector<JsonValue> &m_args;
+    PartSink m_sink;
+    std::string m_parts;
     std::vector<SessionRecord> m_sessions; // indexed by argument position
 };
 
@@ -97,6 +110,25 @@ std::string resultInt(int64_t v);
 std::string resultBool(bool v);
 std::string resultText(const std::string &v);
 std::string resultTable(const ResultSet &rs);
+
+// A table answer written row by row from a query: the cells of each row go to
+// the writer, then endRow(). A table of more than a few hundred rows sends its
+// head at once and its columns as parts when the last row is in; a small one
+// goes out whole, in one write.
+class TableAnswer
+{
+public:
+    TableAnswer(Call &call, const std::vector<ColumnDef> &columns);
+    JsonTableWriter &writer() { return m_writer; }
+    void endRow();
+    // What the method returns.
+    std::string finish();
+
+private:
+    Call &m_call;
+    JsonTableWriter m_writer;
+    bool m_started = false;
+};
 std::string resultPacket(const ResultSet &rs);
 // A stream with its size as the out-argument before it: "<size>,[b,b,...]".
 std::string resultStream(const std::string &bytes);

@@ -140,35 +140,36 @@ std::string OncekiSiparisler(Call &c)
     return resultTable(rs);
 }
 
-ResultSet orderLines(DbConnection &db, const std::string &where, const std::vector<DbValue> &p)
+std::string orderLines(Call &c, const std::string &where, const std::vector<DbValue> &p)
 {
-    QueryResult q = db.query(std::string(kOrderLineSelect) + " WHERE " + where, p);
     ResultSet rs;
     addOrderLineColumns(rs);
-    for (const DbRow &r : q.rows)
-        addOrderLineRow(rs, q, r);
-    return rs;
+    TableAnswer answer(c, rs.columns);
+    c.db.forEachRow(std::string(kOrderLineSelect) + " WHERE " + where, p,
+                    [&](const DbCell *row, size_t) {
+                        writeOrderLine(answer.writer(), row);
+                        answer.endRow();
+                    });
+    return answer.finish();
 }
 
 std::string SiparisAyrintisi2(Call &c)
 {
-    return resultTable(orderLines(c.db, "l.idno = ? AND (? = 0 OR l.carino = ?)"
-                                        " ORDER BY l.stokhar_no",
-                                  {c.i(1), c.i(0), c.i(0)}));
+    return orderLines(c, "l.idno = ? AND (? = 0 OR l.carino = ?) ORDER BY l.stokhar_no",
+                      {c.i(1), c.i(0), c.i(0)});
 }
 
 std::string TumSiparislerVer(Call &c)
 {
-    return resultTable(orderLines(c.db, "l.carino = ? AND (? = 0 OR l.stokno = ?)"
-                                        " ORDER BY l.tarih DESC, l.stokhar_no",
-                                  {c.i(0), c.i(1), c.i(1)}));
+    return orderLines(c, "l.carino = ? AND (? = 0 OR l.stokno = ?)"
+                         " ORDER BY l.tarih DESC, l.stokhar_no",
+                      {c.i(0), c.i(1), c.i(1)});
 }
 
 std::string BakiyelerVer2(Call &c)
 {
-    return resultTable(orderLines(c.db, "l.carino = ? AND l.kalan > 0"
-                                        " ORDER BY l.tarih DESC, l.stokhar_no",
-                                  {c.i(0)}));
+    return orderLines(c, "l.carino = ? AND l.kalan > 0 ORDER BY l.tarih DESC, l.stokhar_no",
+                      {c.i(0)});
 }
 
 std::string SiparisAytintisiDip(Call &c)

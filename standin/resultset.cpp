@@ -15,8 +15,16 @@ int ResultSet::indexOf(const std::string &name) const
 
 namespace {
 
-// Splits "YYYY-MM-DD[ hh:nn:ss[.zzz]]" into its digit groups.
-bool splitDate(const std::string &in, std::string &date, std::string &time, std::string &ms)
+// The digit groups of "YYYY-MM-DD[ hh:nn:ss[.zzz]]": date "YYYYMMDD", time
+// "hh:nn:ss" and milliseconds "zzz" (midnight and 000 where the text has none).
+struct DateParts
+{
+    char date[8];
+    std::string_view time = "00:00:00";
+    std::string_view ms = "000";
+};
+
+bool splitDate(std::string_view in, DateParts &p)
 {
     if (in.size() < 10 || in[4] != '-' || in[7] != '-')
         return false;
@@ -24,34 +32,48 @@ bool splitDate(const std::string &in, std::string &date, std::string &time, std:
         if (!std::isdigit(static_cast<unsigned char>(in[k])))
             return false;
     }
-    date = in.substr(0, 4) + in.substr(5, 2) + in.substr(8, 2);
-    time = "00:00:00";
-    ms = "000";
+    const int from[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (int k = 0; k < 8; ++k)
+        p.date[k] = in[from[k]];
     if (in.size() >= 19 && (in[10] == ' ' || in[10] == 'T'))
-        time = in.substr(11, 8);
+        p.time = in.substr(11, 8);
     if (in.size() >= 23 && in[19] == '.')
-        ms = in.substr(20, 3);
+        p.ms = in.substr(20, 3);
     return true;
 }
 
 } // namespace
 
-bool storageDateToPacket(const std::string &in, bool withTime, std::string &out)
+bool storageDateToPacket(std::string_view in, bool withTime, std::string &out)
 {
-    std::string d, t, ms;
-    if (!splitDate(in, d, t, ms))
+    DateParts p;
+    if (!splitDate(in, p))
         return false;
-    out = withTime ? d + "T" + t + ms : d;
+    out.assign(p.date, 8);
+    if (withTime) {
+        out += 'T';
+        out += p.time;
+        out += p.ms;
+    }
     return true;
 }
 
-bool storageDateToTable(const std::string &in, bool withTime, std::string &out)
+bool storageDateToTable(std::string_view in, bool withTime, std::string &out)
 {
-    std::string d, t, ms;
-    if (!splitDate(in, d, t, ms))
+    DateParts p;
+    if (!splitDate(in, p))
         return false;
-    std::string iso = d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2);
-    out = withTime ? iso + " " + t + "." + ms : iso;
+    out.assign(p.date, 4);
+    out += '-';
+    out.append(p.date + 4, 2);
+    out += '-';
+    out.append(p.date + 6, 2);
+    if (withTime) {
+        out += ' ';
+        out += p.time;
+        out += '.';
+        out += p.ms;
+    }
     return true;
 }
 

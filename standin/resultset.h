@@ -6,6 +6,7 @@
 #include "dbvalue.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace standin {
@@ -33,7 +34,7 @@ struct ResultSet
 
 // Writes "2024-03-05 14:07:09" style storage texts in the wire forms.
 // Returns false when the text is not a date (the cell is then written as null).
-bool storageDateToPacket(const std::string &in, bool withTime, std::string &out);
-bool storageDateToTable(const std::string &in, bool withTime, std::string &out);
+bool storageDateToPacket(std::string_view in, bool withTime, std::string &out);
+bool storageDateToTable(std::string_view in, bool withTime, std::string &out);
 
 } // namespace standin

@@ -89,6 +89,30 @@ public:
         return r;
     }
 
+    void forEachRow(const std::string &sql, const std::vector<DbValue> &params,
+                    const RowFn &row) override
+    {
+        sqlite3_stmt *st = prepare(sql, params);
+        const int n = sqlite3_column_count(st);
+        std::vector<DbCell> cells(static_cast<size_t>(n));
+        for (;;) {
+            int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                fail(st, sql);
+            for (int k = 0; k < n; ++k)
+                cells[size_t(k)] = cell(st, k);
+            try {
+                row(cells.data(), cells.size());
+            } catch (...) {
+                sqlite3_reset(st);
+                throw;
+            }
+        }
+        sqlite3_reset(st);
+    }
+
     int64_t exec(const std::string &sql, const std::vector<DbValue> &params) override
     {
         sqlite3_stmt *st = prepare(sql, params);
@@ -169,22 +193,37 @@ private:
         return st;
     }
 
-    static DbValue column(sqlite3_stmt *st, int k)
+    // The cell in place: its text or bytes live until the statement steps on.
+    static DbCell cell(sqlite3_stmt *st, int k)
     {
+        DbCell c;
         switch (sqlite3_column_type(st, k)) {
-        case SQLITE_INTEGER: return DbValue(int64_t(sqlite3_column_int64(st, k)));
-        case SQLITE_FLOAT: return DbValue(sqlite3_column_double(st, k));
+        case SQLITE_INTEGER:
+            c.kind = DbValue::Int;
+            c.i = sqlite3_column_int64(st, k);
+            break;
+        case SQLITE_FLOAT:
+            c.kind = DbValue::Real;
+            c.d = sqlite3_column_double(st, k);
+            break;
         case SQLITE_TEXT: {
             const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, k));
-            return DbValue(std::string(t, size_t(sqlite3_column_bytes(st, k))));
+            c.kind = DbValue::Text;
+            c.s = std::string_view(t ? t : "", size_t(sqlite3_column_bytes(st, k)));
+            break;
         }
         case SQLITE_BLOB: {
             const char *b = static_cast<const char *>(sqlite3_column_blob(st, k));
-            return DbValue::blob(std::string(b ? b : "", size_t(sqlite3_column_bytes(st, k))));
+            c.kind = DbValue::Blob;
+            c.s = std::string_view(b ? b : "", size_t(sqlite3_column_bytes(st, k)));
+            break;
         }
-        default: return DbValue();
+        default: break;
         }
+        return c;
     }
+
+    static DbValue column(sqlite3_stmt *st, int k) { return cell(st, k).value(); }
 
     sqlite3 *m_db = nullptr;
     std::unordered_map<std::string, sqlite3_stmt *> m_statements;

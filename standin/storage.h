@@ -36,6 +36,11 @@ class DbConnection
 public:
     virtual ~DbConnection() = default;
     virtual QueryResult query(const std::string &sql, const std::vector<DbValue> &params = {}) = 0;
+    // Runs a query and hands every row to `row` as it is read, without keeping it:
+    // the cells are valid only during the call.
+    using RowFn = std::function<void(const DbCell *cells, size_t count)>;
+    virtual void forEachRow(const std::string &sql, const std::vector<DbValue> &params,
+                            const RowFn &row) = 0;
     // Returns the number of rows changed.
     virtual int64_t exec(const std::string &sql, const std::vector<DbValue> &params = {}) = 0;
     // A write transaction: taken before the first read so that two writers

@@ -2,7 +2,10 @@
 // and the columns and fields the ordering client reads.
 #include "standintestutil.h"
 
+#include "methodhelpers.h"
 #include "methodregistry.h"
+
+#include <QTcpSocket>
 
 #include <QtTest>
 
@@ -23,6 +26,7 @@ private slots:
     void documentsOfTheStatement();
     void webServerPaths();
     void answersKeepTheirBytes();
+    void largeTablesLeaveInParts();
 
 private:
     QString sql(const std::string &query);
@@ -478,6 +482,93 @@ void TestStandinMethods::answersKeepTheirBytes()
     }
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(got, f.readAll().toStdString());
+}
+
+// An order history of more than a few hundred lines leaves in parts, the head
+// first: the same table, the connection still usable, an HTTP/1.0 client served
+// without chunks, and a failure after the head cutting the answer short.
+void TestStandinMethods::largeTablesLeaveInParts()
+{
+    Server srv;
+    QVERIFY(srv.start(60, 2));
+    const int lines = 1500;
+    int carino = 0;
+    {
+        auto db = srv.server->context().pool.acquire();
+        carino = int(db->scalar("SELECT carino FROM siparis_satir GROUP BY carino"
+                                " ORDER BY count(*) DESC LIMIT 1").toInt());
+        const int64_t have =
+            db->scalar("SELECT count(*) FROM siparis_satir WHERE carino = ?", {carino}).toInt();
+        // The customer's lines repeated with their dates moved, so the order of
+        // the history is known: newest first, then by line number.
+        db->exec("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq"
+                 " WHERE n < ?) INSERT INTO siparis_satir (idno, carino, sepetsirano, stokno,"
+                 " barkod, stokadi, miktar, birimfiyat, ilkfiyat, kdv, ind1, ind2, ind3, ind4,"
+                 " tutar, indirimtutar, netbirimfiyat, nettutar, vergitutari, teslimedilen,"
+                 " kalan, tarih, verenid, veren) SELECT idno, carino, sepetsirano, stokno,"
+                 " barkod, stokadi, miktar, birimfiyat, ilkfiyat, kdv, ind1, ind2, ind3, ind4,"
+                 " tutar, indirimtutar, netbirimfiyat, nettutar, vergitutari, teslimedilen,"
+                 " kalan, tarih, verenid, veren FROM siparis_satir, seq WHERE carino = ?",
+                 {(lines + int(have) - 1) / int(have), carino});
+    }
+    const std::string params = std::to_string(carino) + ",0";
+    HttpClient c = srv.client();
+    ClientResponse big = c.call("TumSiparislerVer", params);
+    QVERIFY2(big.ok && big.status == 200, big.error.c_str());
+    QVERIFY(big.chunked && !big.closed);
+    Table t = readTable(result(big).array().at(0));
+    QVERIFY(t.ok);
+    QVERIFY(t.rows.size() >= size_t(lines));
+
+    // The same bytes as the table written whole, from the same rows.
+    {
+        auto db = srv.server->context().pool.acquire();
+        ResultSet rs;
+        addOrderLineColumns(rs);
+        JsonTableWriter whole(rs.columns);
+        db->forEachRow(std::string(kOrderLineSelect)
+                           + " WHERE l.carino = ? ORDER BY l.tarih DESC, l.stokhar_no",
+                       {carino}, [&](const DbCell *row, size_t) {
+                           writeOrderLine(whole, row);
+                           whole.endRow();
+                       });
+        std::string expected = "{\"result\":[" + whole.head();
+        for (const std::string &col : whole.takeColumns())
+            expected += col;
+        QCOMPARE(big.body, expected + "]}");
+    }
+    // The connection serves the next call.
+    ClientResponse next = c.call("KargoVer", "");
+    QVERIFY(next.ok && next.status == 200 && !next.chunked);
+
+    // HTTP/1.0 knows no chunks: the answer runs to the close of the connection.
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, srv.server->appPort());
+    QVERIFY(raw.waitForConnected(5000));
+    const std::string body = "{\"_parameters\":[" + params + "]}";
+    raw.write(QByteArray::fromStdString(
+        "POST /datasnap/rest/TServerMethods1/%22TumSiparislerVer%22/ HTTP/1.0\r\n"
+        "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+    QByteArray got;
+    while (raw.state() == QAbstractSocket::ConnectedState && raw.waitForReadyRead(10000))
+        got += raw.readAll();
+    got += raw.readAll();
+    const qsizetype headEnd = got.indexOf("\r\n\r\n");
+    QVERIFY(headEnd > 0);
+    const QByteArray head = got.left(headEnd).toLower();
+    QVERIFY(!head.contains("transfer-encoding") && head.contains("connection: close"));
+    QCOMPARE(got.mid(headEnd + 4).toStdString(), big.body);
+
+    // A failure once the head has left: the answer is cut short, never completed.
+    int rows = 0;
+    srv.server->context().faultHook = [&rows](const char *point) {
+        if (std::string(point) == "table.row" && ++rows % 1000 == 0)
+            throw StorageError("disk gone");
+    };
+    ClientResponse cut = srv.client().call("TumSiparislerVer", params);
+    srv.server->context().faultHook = nullptr;
+    QVERIFY(!cut.ok); // (the client's one retry on a fresh connection is cut as well)
+    QCOMPARE(srv.client().call("KargoVer", "").status, 200);
 }
 
 QTEST_MAIN(TestStandinMethods)
