@@ -73,19 +73,13 @@ public:
         r.columns.reserve(n);
         for (int k = 0; k < n; ++k)
             r.columns.emplace_back(sqlite3_column_name(st, k));
-        for (;;) {
-            int rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW)
-                fail(st, sql);
+        stepAll(st, sql, [&] {
             DbRow row;
             row.reserve(n);
             for (int k = 0; k < n; ++k)
-                row.push_back(column(st, k));
+                row.push_back(cell(st, k).value());
             r.rows.push_back(std::move(row));
-        }
-        sqlite3_reset(st);
+        });
         return r;
     }
 
@@ -93,37 +87,17 @@ public:
                     const RowFn &row) override
     {
         sqlite3_stmt *st = prepare(sql, params);
-        const int n = sqlite3_column_count(st);
-        std::vector<DbCell> cells(static_cast<size_t>(n));
-        for (;;) {
-            int rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW)
-                fail(st, sql);
-            for (int k = 0; k < n; ++k)
-                cells[size_t(k)] = cell(st, k);
-            try {
-                row(cells.data(), cells.size());
-            } catch (...) {
-                sqlite3_reset(st);
-                throw;
-            }
-        }
-        sqlite3_reset(st);
+        std::vector<DbCell> cells(static_cast<size_t>(sqlite3_column_count(st)));
+        stepAll(st, sql, [&] {
+            for (size_t k = 0; k < cells.size(); ++k)
+                cells[k] = cell(st, int(k));
+            row(cells.data(), cells.size());
+        });
     }
 
     int64_t exec(const std::string &sql, const std::vector<DbValue> &params) override
     {
-        sqlite3_stmt *st = prepare(sql, params);
-        for (;;) {
-            int rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW)
-                fail(st, sql);
-        }
-        sqlite3_reset(st);
+        stepAll(prepare(sql, params), sql, [] {});
         return sqlite3_changes(m_db);
     }
 
@@ -144,6 +118,27 @@ private:
             sqlite3_free(err);
             throw StorageError(std::string(sql) + ": " + msg);
         }
+    }
+
+    // Steps through every row, calling onRow for each; the statement is reset
+    // afterwards, also when onRow throws.
+    template <class F>
+    void stepAll(sqlite3_stmt *st, const std::string &sql, F &&onRow)
+    {
+        for (;;) {
+            int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                fail(st, sql);
+            try {
+                onRow();
+            } catch (...) {
+                sqlite3_reset(st);
+                throw;
+            }
+        }
+        sqlite3_reset(st);
     }
 
     [[noreturn]] void fail(sqlite3_stmt *st, const std::string &sql)
@@ -222,8 +217,6 @@ private:
         }
         return c;
     }
-
-    static DbValue column(sqlite3_stmt *st, int k) { return cell(st, k).value(); }
 
     sqlite3 *m_db = nullptr;
     std::unordered_map<std::string, sqlite3_stmt *> m_statements;
