@@ -240,7 +240,7 @@ row "XML data packet decode, 50,000 stock rows ($(orblank "$xml_size") MB), agai
     "pugixml's DOM load of the same bytes" \
     "|" "$(orblank "$xml_ratio") x ($(orblank "$xml_mbs") MB/s against" \
     "$(orblank "$pugi_mbs") MB/s)" \
-    "|" "at most 1.5 x" "|" "$(verdict "$xml_ratio" 1.5)" "|" "$(cmd datapacket)"
+    "|" "at most 1.0 x" "|" "$(verdict "$xml_ratio" 1.0)" "|" "$(cmd datapacket)"
 row "JSON table decode, the same rows ($(orblank "$json_size") MB), against RapidJSON's" \
     "DOM parse" \
     "|" "$(orblank "$json_ratio") x ($(orblank "$json_mbs") MB/s against" \
@@ -304,10 +304,10 @@ echo
 echo "## Where a target is missed"
 echo
 missed=0
-if [ "$(verdict "$xml_ratio" 1.5)" != met ]; then
+if [ "$(verdict "$xml_ratio" 1.0)" != met ]; then
     missed=1
     echo "- **XML data packet decode**: $(orblank "$xml_ratio") x pugixml's DOM load, above"
-    echo "  the target of 1.5 x."
+    echo "  the target of 1.0 x."
 fi
 if [ "$(verdict "$json_ratio" 1.0)" != met ]; then
     missed=1

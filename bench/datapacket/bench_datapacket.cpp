@@ -391,7 +391,7 @@ int main(int argc, char **argv)
         xmlRatios.push_back(oursTimes[i] / pugiTimes[i]);
         inPlaceRatios.push_back(oursTimes[i] / pugiInPlaceTimes[i]);
     }
-    std::printf("ratio ours / pugixml load_buffer: %.2f (target at most 1.5)\n",
+    std::printf("ratio ours / pugixml load_buffer: %.2f (target at most 1.0)\n",
                 medianOf(xmlRatios));
     std::printf("ratio ours / pugixml in place:    %.2f\n", medianOf(inPlaceRatios));
     std::printf("  (medians of the ratios of each decode to the loads just before it; the\n"

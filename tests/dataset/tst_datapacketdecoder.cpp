@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <cstdlib>
+#include <cstring>
+
 using namespace orvan;
 
 namespace {
@@ -58,6 +61,8 @@ private slots:
     void secondLoadReplacesColumns();
     void markupVariants_data();
     void markupVariants();
+    void rowsLeaveOutAndReorderAttributes();
+    void numbersReadExactly();
     void malformed_data();
     void malformed();
     void truncatedAtEveryByte();
@@ -199,6 +204,23 @@ void TestDataPacketDecoder::markupVariants_data()
     QTest::newRow("supplementary character")
             << packet(twoFields, "<ROW S=\"&#x1F697;\xF0\x9F\x9A\x97\"/>")
             << QString::fromUtf8("\xF0\x9F\x9A\x97\xF0\x9F\x9A\x97");
+    QTest::newRow("blank after =") << packet(twoFields, "<ROW S= \"v\" N=\"1\"/>") << "v";
+    // Values longer than the sixteen bytes the scanner reads at once.
+    QTest::newRow("entity and letters past sixteen bytes")
+            << packet(twoFields, "<ROW N=\"1\" S=\"0123456789abcdef&amp;\xC3\x96"
+                                 "0123456789abcde\xF0\x9F\x9A\x97&#10;x\"/>")
+            << QString::fromUtf8("0123456789abcdef&\xC3\x96" "0123456789abcde"
+                                 "\xF0\x9F\x9A\x97\nx");
+    QTest::newRow("entity across the sixteenth byte")
+            << packet(twoFields, "<ROW S=\"0123456789abcd&quot;ef\"/>")
+            << "0123456789abcd\"ef";
+    QTest::newRow("other quote kind past sixteen bytes")
+            << packet(twoFields, "<ROW S='0123456789abcdef\"0123456789abcdef\"' N=\"1\"/>")
+            << "0123456789abcdef\"0123456789abcdef\"";
+    QTest::newRow("field names that start alike")
+            << packet(twoFields + "<FIELD attrname=\"SS\" fieldtype=\"string\"/>",
+                      "<ROW SS=\"b\" S=\"a\"/>")
+            << "a";
 }
 
 void TestDataPacketDecoder::markupVariants()
@@ -210,6 +232,82 @@ void TestDataPacketDecoder::markupVariants()
     QVERIFY2(decodeDataPacket(xml, set, &error), qPrintable(error));
     QCOMPARE(set.recordCount(), 1);
     QCOMPARE(set.asString(0, set.fieldIndex(QStringLiteral("S"))), expectedText);
+}
+
+void TestDataPacketDecoder::rowsLeaveOutAndReorderAttributes()
+{
+    // Rows of different lengths, some fields left out (null) and the order changing:
+    // every value lands in its own row and field.
+    const QByteArray fields = twoFields + "<FIELD attrname=\"D\" fieldtype=\"dateTime\"/>";
+    QByteArray rows;
+    for (int r = 0; r < 300; ++r) {
+        const QByteArray n = r % 3 ? " N=\"" + QByteArray::number(r) + '"' : QByteArray();
+        const QByteArray s = r % 2 ? QByteArray() : " S=\"" + QByteArray(r % 40, 'x') + '"';
+        const QByteArray d = r % 5 ? QByteArray() : QByteArray(" D=\"20240115T10:30:00\"");
+        rows += "<ROW" + (r % 4 ? n + s + d : d + s + n) + "/>";
+    }
+    DataSet set;
+    QString error;
+    QVERIFY2(decodeDataPacket(packet(fields, rows), set, &error), qPrintable(error));
+    QCOMPARE(set.recordCount(), 300);
+    for (int r = 0; r < 300; ++r) {
+        QCOMPARE(set.isNull(r, 0), r % 3 == 0);
+        QCOMPARE(set.asInt(r, 0), r % 3 ? r : 0);
+        QCOMPARE(set.isNull(r, 1), r % 2 != 0);
+        QCOMPARE(set.asString(r, 1), r % 2 ? QString() : QString(r % 40, QLatin1Char('x')));
+        QCOMPARE(set.value(r, 2), r % 5 ? QVariant()
+                                        : QVariant(QDateTime(QDate(2024, 1, 15),
+                                                             QTime(10, 30))));
+    }
+}
+
+void TestDataPacketDecoder::numbersReadExactly()
+{
+    // Short decimals are computed directly, the rest by the standard conversion:
+    // both give the double nearest to the text.
+    QList<QByteArray> texts = {
+        "0", "-0", "0.1", "1234.5", "-0.25", "007", ".5", "5.", "1E-5", "2.5e+10",
+        "1e22", "1e23", "9007199254740992", "9007199254740993", "0.3000000000000000444",
+        "123456789012345678901234567890", "1.7976931348623157e308",
+        "0.000000000000000000000000001"};
+    // And many of up to nineteen digits, as prices are written to 17 places,
+    // with the point anywhere and exponents up to the limits of the short way.
+    quint64 state = 0x9E3779B97F4A7C15ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        QByteArray digits = QByteArray::number(next() % 10000000000000000000ull);
+        digits.truncate(int(1 + next() % 19));
+        digits.insert(int(next() % quint64(digits.size() + 1)), '.');
+        if (digits == ".")
+            digits = "0";
+        if (i % 3 == 0)
+            digits += 'e' + QByteArray::number(int(next() % 61) - 30);
+        texts.append((i % 2 ? "-" : "") + digits);
+    }
+    texts.append(QByteArray::number(38517.3, 'g', 17));
+    // Nineteen digits whose value lies just off a midpoint between two doubles:
+    // rounded first to 64 bits they would land on it and round the wrong way.
+    texts += {"546211354798.2929158", "900959919077.2510376", "3.29879232671306777E9",
+              "218431741410510465.5E-9"};
+    QByteArray rows;
+    for (const QByteArray &text : texts)
+        rows += "<ROW V=\"" + text + "\"/>";
+    DataSet set;
+    QString error;
+    QVERIFY2(decodeDataPacket(packet("<FIELD attrname=\"V\" fieldtype=\"r8\"/>", rows), set,
+                              &error),
+             qPrintable(error));
+    QCOMPARE(set.recordCount(), texts.size());
+    for (int r = 0; r < texts.size(); ++r) {
+        const double expected = std::strtod(texts.at(r).constData(), nullptr);
+        const double read = set.asDouble(r, 0);
+        QVERIFY2(std::memcmp(&read, &expected, sizeof read) == 0, texts.at(r).constData());
+    }
 }
 
 void TestDataPacketDecoder::malformed_data()
@@ -259,6 +357,24 @@ void TestDataPacketDecoder::malformed_data()
                                            << "control character";
     QTest::newRow("invalid UTF-8") << packet(twoFields, "<ROW S=\"\xC3\x28\"/>") << "UTF-8";
     QTest::newRow("overlong UTF-8") << packet(twoFields, "<ROW S=\"\xC0\xAF\"/>") << "UTF-8";
+    // Wherever the bad bytes stand: values read in one step or decoded, markup
+    // inside and between rows, the field list, after the root.
+    QTest::newRow("U+FFFF in a text") << packet(twoFields, "<ROW S=\"a\xEF\xBF\xBF\"/>")
+                                      << "UTF-8";
+    QTest::newRow("invalid UTF-8 beside a reference")
+            << packet(twoFields, "<ROW S=\"&amp;\xC3\x28\"/>") << "UTF-8";
+    QTest::newRow("invalid UTF-8 in a number") << packet(twoFields, "<ROW N=\"1\xC3\"/>")
+                                               << "UTF-8";
+    QTest::newRow("invalid UTF-8 in the row state")
+            << packet(twoFields, "<ROW RowState=\"\xFF\" N=\"1\"/>") << "UTF-8";
+    QTest::newRow("invalid UTF-8 inside a row")
+            << packet(twoFields, "<ROW N=\"1\">\xFF</ROW>") << "UTF-8";
+    QTest::newRow("invalid UTF-8 between rows")
+            << packet(twoFields, "<ROW N=\"1\"/><!--\xFF--><ROW N=\"2\"/>") << "UTF-8";
+    QTest::newRow("invalid UTF-8 in a field name")
+            << packet("<FIELD attrname=\"N\xFF\" fieldtype=\"i4\"/>", "<ROW/>") << "UTF-8";
+    QTest::newRow("invalid UTF-8 after the root")
+            << QByteArray(packet(twoFields, "<ROW N=\"1\"/>") + "<!--\xFF-->") << "UTF-8";
     QTest::newRow("encoding not UTF-8")
             << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-9\"?><DATAPACKET/>")
             << "unsupported encoding";

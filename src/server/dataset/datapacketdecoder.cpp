@@ -1,6 +1,7 @@
 #include "datapacketdecoder.h"
 
-#include "utf8sequence.h"
+#include "datasetstorage.h"
+#include "utf8text.h"
 #include "valueparse.h"
 
 #include <cstring>
@@ -24,6 +25,11 @@ struct Slice
         const size_t n = std::strlen(text);
         return size_t(size) == n && std::memcmp(ptr, text, n) == 0;
     }
+    bool equals(const QByteArray &other) const
+    {
+        return size == other.size()
+                && std::memcmp(ptr, other.constData(), size_t(size)) == 0;
+    }
     bool equals(const Slice &other) const
     {
         return size == other.size && std::memcmp(ptr, other.ptr, size_t(size)) == 0;
@@ -34,7 +40,6 @@ struct Slice
 // Byte classes, built once.
 struct ByteClasses
 {
-    bool attrStop[256] = {};     // ends the fast scan of an attribute value
     bool nameStart[256] = {};
     bool nameChar[256] = {};
     bool space[256] = {};
@@ -45,7 +50,6 @@ struct ByteClasses
             const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
             nameStart[c] = letter || c == '_' || c == ':';
             nameChar[c] = nameStart[c] || (c >= '0' && c <= '9') || c == '-' || c == '.';
-            attrStop[c] = c < 0x20 || c == '"' || c == '\'' || c == '&' || c == '<';
         }
         space[' '] = space['\t'] = space['\r'] = space['\n'] = true;
     }
@@ -55,36 +59,6 @@ const ByteClasses &classes()
 {
     static const ByteClasses table;
     return table;
-}
-
-// Valid UTF-8 holding only characters XML allows (no surrogates, no U+FFFE/U+FFFF).
-// Returns the offset of the first bad byte, or -1.
-qsizetype firstInvalidUtf8(const unsigned char *s, qsizetype n)
-{
-    qsizetype i = 0;
-    while (i < n) {
-        // Eight ASCII bytes at a time.
-        while (i + 8 <= n) {
-            quint64 word;
-            std::memcpy(&word, s + i, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            i += 8;
-        }
-        if (i >= n)
-            break;
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        unsigned code = 0;
-        const int length = utf8Sequence(s + i, s + n, code);
-        if (length == 0 || code == 0xFFFE || code == 0xFFFF)
-            return i;
-        i += length;
-    }
-    return -1;
 }
 
 void appendUtf8(std::string &out, uint code)
@@ -104,6 +78,19 @@ void appendUtf8(std::string &out, uint code)
         out += char(0x80 | ((code >> 6) & 0x3F));
         out += char(0x80 | (code & 0x3F));
     }
+}
+
+// Whether the text is one XML name, as a start tag's attribute names are read.
+bool isPlainName(const Slice &text)
+{
+    const ByteClasses &t = classes();
+    if (text.size <= 0 || !t.nameStart[uchar(text.ptr[0])])
+        return false;
+    for (qsizetype i = 1; i < text.size; ++i) {
+        if (!t.nameChar[uchar(text.ptr[i])])
+            return false;
+    }
+    return true;
 }
 
 bool isXmlChar(uint code)
@@ -129,11 +116,74 @@ enum class Kind { Text, Integer, Real, Boolean, Date, Time, DateTime, Bytes };
 struct PacketColumn
 {
     QByteArray name;             // UTF-8, as ROW attributes name it
+    // The name followed by '="', when it is a name as readName reads it and fits
+    // in thirty-two bytes with them: a ROW attribute is matched against it at once.
+    char prefix[32] = {};
+    int prefixSize = 0;
     Kind kind = Kind::Text;
     qint64 min = 0;
     qint64 max = 0;
     int stamp = -1;              // last row that set this column (repeated attributes)
+    DataSetBuilder::Column *store = nullptr;
 };
+
+// A ROW attribute read the general way.
+struct RowAttribute
+{
+    Slice name;
+    Slice raw;                   // the value as written
+    Slice value;                 // decoded
+    int column = -1;             // the field it names; -1 for the row state
+};
+
+// Whether the bytes at p begin with the column's name followed by '="'.
+inline bool startsWithPrefix(const char *p, const char *end, const PacketColumn &c)
+{
+#ifdef __SSE2__
+    if (end - p >= 32) {
+        const auto *bytes = reinterpret_cast<const __m128i *>(p);
+        const auto *prefix = reinterpret_cast<const __m128i *>(c.prefix);
+        const unsigned low = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(bytes), _mm_loadu_si128(prefix))));
+        if (c.prefixSize <= 16) {
+            const unsigned wanted = (1u << c.prefixSize) - 1;
+            return (low & wanted) == wanted;
+        }
+        const unsigned high = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(bytes + 1), _mm_loadu_si128(prefix + 1))));
+        const unsigned wanted = (1u << (c.prefixSize - 16)) - 1;
+        return low == 0xffffu && (high & wanted) == wanted;
+    }
+#endif
+    return end - p >= c.prefixSize && std::memcmp(p, c.prefix, size_t(c.prefixSize)) == 0;
+}
+
+// The first of the bytes [p, end) that ends the plain part of an attribute value
+// quoted by `quote`: that quote, '&', '<' or a control character (white space
+// other than the blank included), or end.
+inline const char *findValueStop(const char *p, const char *end, char quote)
+{
+#ifdef __SSE2__
+    const __m128i quotes = _mm_set1_epi8(quote);
+    const __m128i ampersand = _mm_set1_epi8('&');
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i control = _mm_set1_epi8(0x1f);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quotes), _mm_cmpeq_epi8(bytes, ampersand)),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, less),
+                         _mm_cmpeq_epi8(_mm_max_epu8(bytes, control), control)));
+        const unsigned mask = unsigned(_mm_movemask_epi8(hits));
+        if (mask)
+            return p + __builtin_ctz(mask);
+        p += 16;
+    }
+#endif
+    while (p < end && *p != quote && *p != '&' && *p != '<' && uchar(*p) >= 0x20)
+        ++p;
+    return p;
+}
 
 const char *expectedFormText(Kind kind)
 {
@@ -169,7 +219,8 @@ class PacketReader
 {
 public:
     PacketReader(const char *data, qsizetype size, bool unicodeInput)
-        : m_begin(data), m_p(data), m_end(data + size), m_unicodeInput(unicodeInput)
+        : m_begin(data), m_p(data), m_end(data + size), m_checkedTo(data),
+          m_unicodeInput(unicodeInput)
     {
     }
 
@@ -178,6 +229,8 @@ public:
 
 private:
     bool fail(const QString &what);
+    bool checkText(const char *to);
+    bool failUtf8(const char *at);
     bool failEnd() { return fail(QStringLiteral("the data packet ends unexpectedly")); }
 
     bool startsWith(const char *literal) const
@@ -213,12 +266,15 @@ private:
     bool readFields(const Slice &name);
     bool readField(const Slice &name);
     bool readRowData(const Slice &name, DataSet &out);
-    bool readRow(const Slice &name, DataSet &out);
-    bool storeValue(DataSet &out, int row, int column, const Slice &value);
+    bool readRow(const Slice &name, bool &checked);
+    bool readRowAttribute(int predicted, RowAttribute &a, bool &rowStateSeen);
+    void reserveRows(qsizetype firstRowBytes);
+    bool appendValue(PacketColumn &c, const char *p, const char *end, const char *readLimit);
 
     const char *const m_begin;
     const char *m_p;
     const char *const m_end;
+    const char *m_checkedTo;         // the bytes before are valid UTF-8 of XML characters
     const bool m_unicodeInput;
     QString m_error;
     QString m_where;                 // element being read, for the error text
@@ -227,7 +283,7 @@ private:
     bool m_haveFields = false;
     QVector<FieldDef> m_fields;
     std::vector<PacketColumn> m_columns;
-    int m_rowNumber = 0;
+    int m_rowNumber = 0;             // rows read so far
 };
 
 bool PacketReader::fail(const QString &what)
@@ -249,6 +305,26 @@ bool PacketReader::fail(const QString &what)
         m_error += QStringLiteral(" (") + m_where + QLatin1Char(')');
     m_error += QStringLiteral(": ") + what;
     return false;
+}
+
+bool PacketReader::failUtf8(const char *at)
+{
+    m_p = at;
+    return fail(QStringLiteral("the data packet is not valid UTF-8"));
+}
+
+// Checks that the bytes up to `to` (which follows an ASCII byte) are valid UTF-8
+// of characters XML allows. The bytes of the rows are mostly checked on the way,
+// by the readers of their values, and then skipped here.
+bool PacketReader::checkText(const char *to)
+{
+    if (to <= m_checkedTo)
+        return true;
+    const char *bad = utf8text::findInvalid(m_checkedTo, to, true);
+    if (bad != to)
+        return failUtf8(bad);
+    m_checkedTo = to;
+    return true;
 }
 
 bool PacketReader::expect(char c, const char *what)
@@ -286,12 +362,10 @@ bool PacketReader::readAttributeValue(Slice &raw, bool &special)
     const char quote = *m_p;
     if (quote != '"' && quote != '\'')
         return fail(QStringLiteral("an attribute value must be quoted"));
-    const ByteClasses &t = classes();
     const char *q = m_p + 1;
     special = false;
     for (;;) {
-        while (q < m_end && !t.attrStop[uchar(*q)])
-            ++q;
+        q = findValueStop(q, m_end, quote);
         if (q >= m_end) {
             m_p = q;
             return failEnd();
@@ -304,7 +378,7 @@ bool PacketReader::readAttributeValue(Slice &raw, bool &special)
         } else if (c == '<') {
             m_p = q;
             return fail(QStringLiteral("'<' inside an attribute value"));
-        } else if (c != '"' && c != '\'') {
+        } else {
             m_p = q;
             return fail(QStringLiteral("control character inside an attribute value"));
         }
@@ -754,6 +828,12 @@ bool PacketReader::readField(const Slice &name)
     def.name = fieldName;
     PacketColumn column;
     column.name = QByteArray(attrName.ptr, attrName.size);
+    if (isPlainName(attrName) && attrName.size + 2 <= qsizetype(sizeof column.prefix)) {
+        std::memcpy(column.prefix, attrName.ptr, size_t(attrName.size));
+        column.prefix[attrName.size] = '=';
+        column.prefix[attrName.size + 1] = '"';
+        column.prefixSize = int(attrName.size + 2);
+    }
     const auto integer = [&](FieldType type, qint64 min, qint64 max) {
         def.type = type;
         column.kind = Kind::Integer;
@@ -819,154 +899,238 @@ bool PacketReader::readRowData(const Slice &name, DataSet &out)
     bool selfClosing = false;
     if (!readAttributes(nullptr, selfClosing))
         return false;
-    if (selfClosing)
-        return true;
-    bool reserved = false;
-    for (;;) {
-        Slice child;
-        bool ended = false;
-        const char *rowStart = m_p;
-        if (!nextNode(name, child, ended))
-            return false;
-        if (ended)
-            return true;
-        if (!child.equals("ROW")) {
-            if (!skipElement(child, 2))
+    DataSetBuilder::Data &data = DataSetBuilder::data(out);
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        m_columns[i].store = &data.columns[i];
+    if (!checkText(m_p))
+        return false;
+    if (!selfClosing) {
+        for (;;) {
+            Slice child;
+            bool ended = false;
+            const char *rowStart = m_p;
+            if (!nextNode(name, child, ended) || !checkText(m_p))
                 return false;
-            continue;
+            if (ended)
+                break;
+            if (!child.equals("ROW")) {
+                if (!skipElement(child, 2) || !checkText(m_p))
+                    return false;
+                continue;
+            }
+            if (m_rowNumber == std::numeric_limits<int>::max() / 2)
+                return fail(QStringLiteral("too many rows"));
+            bool checked = false;
+            if (!readRow(child, checked))
+                return false;
+            if (checked)
+                m_checkedTo = m_p;
+            else if (!checkText(m_p))
+                return false;
+            if (m_rowNumber == 1)
+                reserveRows(m_p - rowStart);
         }
-        if (!readRow(child, out))
-            return false;
-        if (!reserved) {
-            // Guess the row count from the first row's length to avoid regrowing.
-            reserved = true;
-            const qsizetype rowBytes = m_p - rowStart;
-            if (rowBytes >= 64)
-                out.reserve(int(qMin<qsizetype>((m_end - m_p) / rowBytes + 2, 1 << 24)));
-        }
+    }
+    for (PacketColumn &c : m_columns)
+        c.store->chars.shrinkTo(c.store->charsUsed);    // the room reserved beyond the rows
+    data.rows = m_rowNumber;
+    data.cursor = m_rowNumber > 0 ? 0 : -1;
+    data.atEof = m_rowNumber == 0;
+    return true;
+}
+
+// Room for as many rows as the rest of the packet holds if they are as long as
+// the first one, so that the columns are not regrown and copied on the way.
+void PacketReader::reserveRows(qsizetype firstRowBytes)
+{
+    if (firstRowBytes < 32)
+        return;
+    const qsizetype estimate
+            = qMin<qsizetype>((m_end - m_p) / firstRowBytes * 11 / 10 + 16, 1 << 24);
+    const size_t rows = size_t(estimate) + 1;
+    for (PacketColumn &c : m_columns) {
+        DataSetBuilder::Column &store = *c.store;
+        store.reserveRows(rows);
+        if (store.charsUsed > 0)
+            store.chars.grow(store.charsUsed * rows);
     }
 }
 
-bool PacketReader::readRow(const Slice &name, DataSet &out)
+// At the name of a ROW attribute: reads it and its value. column is the field it
+// names, or -1 for the row state (which is checked and ignored); value is the
+// decoded value, raw the value as written.
+bool PacketReader::readRowAttribute(int predicted, RowAttribute &a, bool &rowStateSeen)
 {
+    const int columnCount = int(m_columns.size());
+    a.column = -1;
+    if (!readName(a.name))
+        return false;
+    skipSpace();
+    if (!expect('=', "'=' expected after an attribute name"))
+        return false;
+    skipSpace();
+    bool special = false;
+    if (!readAttributeValue(a.raw, special) || !decodeValue(a.raw, special, a.value))
+        return false;
+    // Attributes normally come in field order: the next field is tried first.
+    for (int k = 0; k < columnCount; ++k) {
+        int i = predicted + k;
+        if (i >= columnCount)
+            i -= columnCount;
+        if (a.name.equals(m_columns[size_t(i)].name)) {
+            a.column = i;
+            return true;
+        }
+    }
+    if (!a.name.equals("RowState")) {
+        m_p = a.name.ptr;
+        return fail(QStringLiteral("ROW %1: attribute %2 names no field")
+                    .arg(m_rowNumber).arg(a.name.toString()));
+    }
+    if (rowStateSeen) {
+        m_p = a.name.ptr;
+        return fail(QStringLiteral("ROW %1: attribute RowState repeated").arg(m_rowNumber));
+    }
+    rowStateSeen = true;
+    return true;
+}
+
+// One ROW: each attribute's value is appended to its field's column; the fields
+// the row leaves out get a null. checked tells whether every byte of the row has
+// been checked as UTF-8 on the way (each attribute taken in one step).
+bool PacketReader::readRow(const Slice &name, bool &checked)
+{
+    checked = true;
     const ByteClasses &t = classes();
-    const int row = out.appendRecord();
-    ++m_rowNumber;
+    const int row = m_rowNumber;
+    ++m_rowNumber;                   // counted from 1 in the error texts
     const int columnCount = int(m_columns.size());
     int predicted = 0;
+    int filled = 0;
     bool rowStateSeen = false;
     for (;;) {
-        const char *before = m_p;
-        while (m_p < m_end && t.space[uchar(*m_p)])
-            ++m_p;
-        if (m_p >= m_end)
+        const char *p = m_p;
+        while (p < m_end && t.space[uchar(*p)])
+            ++p;
+        if (p >= m_end) {
+            m_p = p;
             return failEnd();
-        if (*m_p == '/') {
-            ++m_p;
-            return expect('>', "'>' expected after '/'");
         }
-        if (*m_p == '>') {
-            ++m_p;
-            return skipContent(name, 3);
+        if (*p == '/' || *p == '>') {
+            m_p = p + 1;
+            if (*p == '>')
+                checked = false;
+            if (*p == '/' ? !expect('>', "'>' expected after '/'") : !skipContent(name, 3))
+                return false;
+            break;
         }
-        if (m_p == before)
+        if (p == m_p) {
+            m_p = p;
             return fail(QStringLiteral("white space expected between attributes"));
-        Slice attr;
-        if (!readName(attr))
-            return false;
-        if (m_p < m_end && *m_p == '=') {
-            ++m_p;
-        } else {
-            skipSpace();
-            if (!expect('=', "'=' expected after an attribute name"))
-                return false;
-            skipSpace();
         }
-        Slice raw;
-        bool special = false;
-        if (!readAttributeValue(raw, special))
-            return false;
-
-        // Attributes normally come in field order: try the next field first.
+        // The usual attribute: the next field's name, '="' and a value without
+        // references or line breaks, taken in one step.
+        const char *valueBegin = nullptr;
+        const char *valueEnd = nullptr;
         int column = -1;
-        for (int k = 0; k < columnCount; ++k) {
-            int i = predicted + k;
-            if (i >= columnCount)
-                i -= columnCount;
-            const QByteArray &fieldName = m_columns[size_t(i)].name;
-            if (fieldName.size() == attr.size
-                    && std::memcmp(fieldName.constData(), attr.ptr, size_t(attr.size)) == 0) {
-                column = i;
-                break;
+        if (predicted < columnCount) {
+            const PacketColumn &c = m_columns[size_t(predicted)];
+            if (c.prefixSize > 0 && startsWithPrefix(p, m_end, c)) {
+                const char *begin = p + c.prefixSize;
+                const char *stop = findValueStop(begin, m_end, '"');
+                if (stop < m_end && *stop == '"') {
+                    column = predicted;
+                    valueBegin = begin;
+                    valueEnd = stop;
+                    m_p = stop + 1;
+                }
             }
         }
+        RowAttribute slow;
         if (column < 0) {
-            if (!attr.equals("RowState")) {
-                m_p = attr.ptr;
-                return fail(QStringLiteral("ROW %1: attribute %2 names no field")
-                            .arg(m_rowNumber).arg(attr.toString()));
-            }
-            if (rowStateSeen) {
-                m_p = attr.ptr;
-                return fail(QStringLiteral("ROW %1: attribute RowState repeated")
-                            .arg(m_rowNumber));
-            }
-            rowStateSeen = true;
-            Slice ignored;
-            if (!decodeValue(raw, special, ignored))
+            m_p = p;
+            checked = false;
+            if (!readRowAttribute(predicted, slow, rowStateSeen))
                 return false;
-            continue;
+            if (slow.column < 0)
+                continue;            // the row state
+            column = slow.column;
+            valueBegin = slow.value.ptr;
+            valueEnd = slow.value.ptr + slow.value.size;
         }
         PacketColumn &c = m_columns[size_t(column)];
         if (c.stamp == row) {
-            m_p = attr.ptr;
+            m_p = p;
             return fail(QStringLiteral("ROW %1: attribute %2 repeated")
-                        .arg(m_rowNumber).arg(attr.toString()));
+                        .arg(m_rowNumber).arg(QString::fromUtf8(c.name)));
         }
         c.stamp = row;
+        ++filled;
         predicted = column + 1;
-        Slice value;
-        if (!decodeValue(raw, special, value))
-            return false;
-        if (!storeValue(out, row, column, value)) {
-            m_p = raw.ptr;
+        // A decoded value lies in the scratch buffer: read no further than its end.
+        const char *readLimit = slow.column >= 0 ? valueEnd : m_end;
+        if (!appendValue(c, valueBegin, valueEnd, readLimit)) {
+            if (!m_error.isEmpty())
+                return false;
+            const char *bad = utf8text::findInvalid(valueBegin, valueEnd, true);
+            if (bad != valueEnd)
+                return failUtf8(slow.column >= 0 ? slow.raw.ptr : bad);
+            m_p = slow.column >= 0 ? slow.raw.ptr : valueBegin;
+            const Slice value{valueBegin, valueEnd - valueBegin};
             const QString shown = value.size > 40
                     ? Slice{value.ptr, 40}.toString() + QStringLiteral("...")
                     : value.toString();
             return fail(QStringLiteral("ROW %1: value \"%2\" of field %3 is not %4")
-                        .arg(m_rowNumber).arg(shown, attr.toString(), expectedForm(c.kind)));
+                        .arg(m_rowNumber)
+                        .arg(shown, QString::fromUtf8(c.name), expectedForm(c.kind)));
         }
     }
+    if (filled < columnCount) {
+        for (PacketColumn &c : m_columns) {
+            if (c.stamp != row)
+                c.store->appendNull();
+        }
+    }
+    return true;
 }
 
-bool PacketReader::storeValue(DataSet &out, int row, int column, const Slice &value)
+// Appends the value to the column; false when it does not parse as the field's
+// type or is not valid UTF-8 (or, with the error set, when the column cannot hold
+// more text). Text is read up to readLimit at most.
+bool PacketReader::appendValue(PacketColumn &c, const char *p, const char *end,
+                               const char *readLimit)
 {
-    PacketColumn &c = m_columns[size_t(column)];
-    const char *p = value.ptr;
-    const char *end = value.ptr + value.size;
+    DataSetBuilder::Column &store = *c.store;
     switch (c.kind) {
-    case Kind::Text:
-        out.setStringUtf8(row, column, value.ptr, value.size);
+    case Kind::Text: {
+        char16_t *const start = store.textRoom(size_t(end - p));
+        const char16_t *out = utf8text::widen(p, end, readLimit, start, true);
+        if (!out)
+            return false;            // not valid UTF-8
+        if (!store.appendText(size_t(out - start)))
+            return fail(QStringLiteral("too much text in field %1")
+                        .arg(QString::fromUtf8(c.name)));
         return true;
+    }
     case Kind::Integer: {
         qint64 v = 0;
         if (!valueparse::parseInteger(p, end, c.min, c.max, v))
             return false;
-        out.setInt(row, column, v);
+        store.appendInt(v);
         return true;
     }
     case Kind::Real: {
         double v = 0;
         if (!valueparse::parseNumber(p, end, v))
             return false;
-        out.setDouble(row, column, v);
+        store.appendReal(v);
         return true;
     }
     case Kind::Boolean:
-        if (value.equals("TRUE"))
-            out.setBool(row, column, true);
-        else if (value.equals("FALSE"))
-            out.setBool(row, column, false);
+        if (end - p == 4 && std::memcmp(p, "TRUE", 4) == 0)
+            store.appendInt(1);
+        else if (end - p == 5 && std::memcmp(p, "FALSE", 5) == 0)
+            store.appendInt(0);
         else
             return false;
         return true;
@@ -974,14 +1138,14 @@ bool PacketReader::storeValue(DataSet &out, int row, int column, const Slice &va
         qint64 julianDay = 0;
         if (!valueparse::readDate(p, end, false, julianDay) || p != end)
             return false;
-        out.setDate(row, column, QDate::fromJulianDay(julianDay));
+        store.appendInt(julianDay);
         return true;
     }
     case Kind::Time: {
         int msecs = 0;
         if (!valueparse::readTime(p, end, msecs) || p != end)
             return false;
-        out.setTime(row, column, QTime::fromMSecsSinceStartOfDay(msecs));
+        store.appendInt(msecs);
         return true;
     }
     case Kind::DateTime: {
@@ -1003,14 +1167,13 @@ bool PacketReader::storeValue(DataSet &out, int row, int column, const Slice &va
         } else if (p[-1] == '.') {
             return false;
         }
-        out.setDateTime(row, column, QDate::fromJulianDay(julianDay),
-                        QTime::fromMSecsSinceStartOfDay(msecs));
+        store.appendInt(packedDateTime(julianDay, msecs));
         return true;
     }
     case Kind::Bytes: {
-        if (value.size % 2 != 0)
+        if ((end - p) % 2 != 0)
             return false;
-        QByteArray bytes(value.size / 2, Qt::Uninitialized);
+        QByteArray bytes((end - p) / 2, Qt::Uninitialized);
         for (qsizetype i = 0; i < bytes.size(); ++i) {
             const int high = hexValue(p[2 * i]);
             const int low = hexValue(p[2 * i + 1]);
@@ -1018,7 +1181,7 @@ bool PacketReader::storeValue(DataSet &out, int row, int column, const Slice &va
                 return false;
             bytes[i] = char(high * 16 + low);
         }
-        out.setBytes(row, column, bytes);
+        store.appendBlob(std::move(bytes));
         return true;
     }
     }
@@ -1027,12 +1190,6 @@ bool PacketReader::storeValue(DataSet &out, int row, int column, const Slice &va
 
 bool PacketReader::read(DataSet &out)
 {
-    const qsizetype bad = firstInvalidUtf8(reinterpret_cast<const uchar *>(m_begin),
-                                           m_end - m_begin);
-    if (bad >= 0) {
-        m_p = m_begin + bad;
-        return fail(QStringLiteral("the data packet is not valid UTF-8"));
-    }
     if (startsWith("\xEF\xBB\xBF"))
         m_p += 3;
     if (startsWith("<?xml") && m_end - m_p > 5 && (classes().space[uchar(m_p[5])])) {
@@ -1090,7 +1247,7 @@ bool PacketReader::read(DataSet &out)
         return false;
     if (m_p != m_end)
         return fail(QStringLiteral("content after the end of DATAPACKET"));
-    return true;
+    return checkText(m_end);
 }
 
 } // namespace

@@ -85,6 +85,21 @@ public:
         m_data = nullptr;
         m_size = 0;
     }
+    // Gives back the room beyond `units` characters (the memory is not copied).
+    void shrinkTo(size_t units)
+    {
+        if (units >= m_size)
+            return;
+        if (units == 0) {
+            clear();
+            return;
+        }
+        if (auto *smaller = static_cast<char16_t *>(std::realloc(m_data,
+                                                                 units * sizeof(char16_t)))) {
+            m_data = smaller;
+            m_size = units;
+        }
+    }
     // At least `units` characters of room in all.
     void grow(size_t units)
     {
@@ -151,6 +166,26 @@ struct DataSet::Data
                 return blobs.size();
             }
             return 0;
+        }
+        // Room for `rows` values in all, so that filling does not regrow the vectors.
+        void reserveRows(size_t rows)
+        {
+            nulls.reserve(rows / 64 + 1);
+            switch (storage) {
+            case Storage::Integer:
+                ints.reserve(rows);
+                break;
+            case Storage::Real:
+                reals.reserve(rows);
+                break;
+            case Storage::Text:
+                textStart.reserve(rows);
+                textLength.reserve(rows);
+                break;
+            case Storage::Blob:
+                blobs.reserve(rows);
+                break;
+            }
         }
         void pushNullBit(size_t row, bool null)
         {

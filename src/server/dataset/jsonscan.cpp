@@ -1,7 +1,5 @@
 #include "jsonscan.h"
 
-#include "utf8sequence.h"
-
 #include <cstring>
 
 #ifdef __SSE2__
@@ -367,34 +365,6 @@ char *unescape(const char *p, const char *end, char *out, bool inPlace)
         }
     }
     return out;
-}
-
-bool isValidUtf8(const char *text, const char *textEnd)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(text);
-    const auto *end = reinterpret_cast<const unsigned char *>(textEnd);
-    while (p < end) {
-#ifdef __SSE2__
-        if (end - p >= 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            if (_mm_movemask_epi8(block) == 0) {
-                p += 16;
-                continue;
-            }
-        }
-#endif
-        const unsigned c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        unsigned code = 0;
-        const int length = utf8Sequence(p, end, code);
-        if (length == 0)
-            return false;
-        p += length;
-    }
-    return true;
 }
 
 } // namespace orvan::jsonscan

@@ -1,9 +1,8 @@
 #pragma once
 
 // Byte-level helpers for the JSON text of server answers: finding the end of a
-// string, decoding its escapes (also in place, in the answer's own buffer) and
-// checking UTF-8. Shared by the table decoder and the reader of result lists;
-// strings are scanned sixteen bytes at a time where the processor allows it.
+// string and decoding its escapes (also in place, in the answer's own buffer).
+// Shared by the table decoder and the reader of result lists; strings are scanned sixteen bytes at a time where the processor allows it.
 
 #include <QtGlobal>
 
@@ -68,8 +67,5 @@ const char *findValueEnd(const char *p, const char *end);
 // with inPlace, out may be p itself or lie before it in the same buffer;
 // otherwise out must have room for (end - p) + 16 bytes.
 char *unescape(const char *p, const char *end, char *out, bool inPlace);
-
-// Whether [p, end) is well-formed UTF-8 (no overlong forms, no surrogates).
-bool isValidUtf8(const char *p, const char *end);
 
 } // namespace orvan::jsonscan

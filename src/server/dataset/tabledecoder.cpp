@@ -2,6 +2,7 @@
 
 #include "datasetstorage.h"
 #include "jsonscan.h"
+#include "utf8text.h"
 #include "valueparse.h"
 
 #include <QHash>
@@ -88,11 +89,6 @@ inline bool isSpace(char c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
-
-// Powers of ten that a double holds exactly.
-constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // A number as written: its text, whether it is an integer literal (no
 // fraction, no exponent) and its value as a double (infinite when too large).
@@ -334,7 +330,7 @@ bool JsonTableParser::readString(QByteArray &utf8)
     if (!out)
         return syntaxError("invalid escape in a string");
     utf8.truncate(out - utf8.constData());
-    if (!jsonscan::isValidUtf8(utf8.constData(), out))
+    if (utf8text::findInvalid(utf8.constData(), out) != out)
         return syntaxError("invalid UTF-8 in a string");
     m_p = end + 1;
     return true;
@@ -411,7 +407,8 @@ bool JsonTableParser::readNumber(Number &n)
     m_p = p;
     if (exact && mantissa <= (quint64(1) << 53) && exponent >= -22 && exponent <= 22) {
         double v = double(mantissa);
-        v = exponent < 0 ? v / exactPowersOfTen[-exponent] : v * exactPowersOfTen[exponent];
+        v = exponent < 0 ? v / valueparse::exactPowersOfTen[-exponent]
+                         : v * valueparse::exactPowersOfTen[exponent];
         // "-0" is the integer 0, as JSON readers take it; "-0.0" keeps its sign.
         n.value = negative && !(n.integral && mantissa == 0) ? -v : v;
         return true;
@@ -653,26 +650,8 @@ bool JsonTableParser::readMember(const QString &name)
 bool JsonTableParser::readColumn(int column)
 {
     Column &c = m_data->columns[size_t(column)];
-    if (m_rows > 0) {
-        // Every column has as many values as the first one read.
-        const size_t rows = size_t(m_rows);
-        c.nulls.reserve(rows / 64 + 1);
-        switch (c.storage) {
-        case Storage::Integer:
-            c.ints.reserve(rows);
-            break;
-        case Storage::Real:
-            c.reals.reserve(rows);
-            break;
-        case Storage::Text:
-            c.textStart.reserve(rows);
-            c.textLength.reserve(rows);
-            break;
-        case Storage::Blob:
-            c.blobs.reserve(rows);
-            break;
-        }
-    }
+    if (m_rows > 0)
+        c.reserveRows(size_t(m_rows));   // as many values as the first column read
     ++m_p;
     skipSpace();
     bool ok = true;
@@ -722,74 +701,15 @@ bool JsonTableParser::readColumn(int column)
     return true;
 }
 
-// UTF-8 bytes without escapes into the column's UTF-16 buffer; ASCII goes
-// sixteen bytes at a time, reading ahead up to readLimit at most.
+// UTF-8 bytes without escapes into the column's UTF-16 buffer, reading ahead up
+// to readLimit at most.
 bool JsonTableParser::appendTextUtf8(Column &c, const char *p, const char *end,
                                      const char *readLimit)
 {
     char16_t *const start = c.textRoom(size_t(end - p));
-    char16_t *out = start;
-    while (p < end) {
-#ifdef __SSE2__
-        if (readLimit - p >= 16) {
-            // The load may pass the string's end (never the text's); the room
-            // has slack for the whole block.
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            const qsizetype left = end - p;
-            const unsigned wanted = left >= 16 ? 0xffffu : (1u << left) - 1;
-            const unsigned nonAscii = unsigned(_mm_movemask_epi8(block)) & wanted;
-            const __m128i zero = _mm_setzero_si128();
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(block, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(block, zero));
-            const qsizetype ascii = nonAscii ? __builtin_ctz(nonAscii) : qMin<qsizetype>(left, 16);
-            p += ascii;
-            out += ascii;
-            if (!nonAscii)
-                continue;
-        }
-#endif
-        const auto *u = reinterpret_cast<const unsigned char *>(p);
-        const unsigned b = u[0];
-        if (b < 0x80) {
-            *out++ = char16_t(b);
-            ++p;
-            continue;
-        }
-        int length = 0;
-        unsigned code = 0;
-        unsigned minimum = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-            code = b & 0x1F;
-            minimum = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            code = b & 0x0F;
-            minimum = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            code = b & 0x07;
-            minimum = 0x10000;
-        } else {
-            return syntaxError("invalid UTF-8 in a string");
-        }
-        if (end - p < length)
-            return syntaxError("invalid UTF-8 in a string");
-        for (int k = 1; k < length; ++k) {
-            if ((u[k] & 0xC0) != 0x80)
-                return syntaxError("invalid UTF-8 in a string");
-            code = (code << 6) | (u[k] & 0x3F);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return syntaxError("invalid UTF-8 in a string");
-        if (code >= 0x10000) {
-            *out++ = char16_t(0xD800 + ((code - 0x10000) >> 10));
-            *out++ = char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            *out++ = char16_t(code);
-        }
-        p += length;
-    }
+    const char16_t *out = utf8text::widen(p, end, readLimit, start);
+    if (!out)
+        return syntaxError("invalid UTF-8 in a string");
     if (!c.appendText(size_t(out - start)))
         return tableError(QStringLiteral("too much text in one column"));
     return true;

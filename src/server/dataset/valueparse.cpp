@@ -2,8 +2,10 @@
 
 #include <QDate>
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace orvan::valueparse {
@@ -56,37 +58,81 @@ bool parseInteger(const char *p, const char *end, qint64 min, qint64 max, qint64
 bool parseNumber(const char *p, const char *end, double &value)
 {
     // Check the grammar first: from_chars alone would take "inf", "nan" and hex.
+    // The usual prices and amounts (up to 19 digits, exponents within +-22) are
+    // computed on the way; the rest goes through the standard conversion.
     const char *q = p;
-    if (q < end && *q == '-')
+    const bool negative = q < end && *q == '-';
+    if (negative)
         ++q;
+    quint64 mantissa = 0;
     int mantissaDigits = 0;
+    int exponent = 0;
     while (q < end && unsigned(*q) - '0' <= 9) {
+        mantissa = mantissa * 10 + (unsigned(*q) - '0');
         ++q;
         ++mantissaDigits;
     }
     if (q < end && *q == '.') {
         ++q;
+        const char *fraction = q;
         while (q < end && unsigned(*q) - '0' <= 9) {
+            mantissa = mantissa * 10 + (unsigned(*q) - '0');
             ++q;
-            ++mantissaDigits;
         }
+        exponent = -int(q - fraction);
+        mantissaDigits += int(q - fraction);
     }
     if (mantissaDigits == 0)
         return false;
     if (q < end && (*q == 'e' || *q == 'E')) {
         ++q;
+        bool negativeExponent = false;
         if (q < end && (*q == '+' || *q == '-'))
-            ++q;
+            negativeExponent = *q++ == '-';
         int exponentDigits = 0;
+        int e = 0;
         while (q < end && unsigned(*q) - '0' <= 9) {
+            if (e < 100000)
+                e = e * 10 + int(unsigned(*q) - '0');
             ++q;
             ++exponentDigits;
         }
         if (exponentDigits == 0)
             return false;
+        exponent += negativeExponent ? -e : e;
     }
     if (q != end)
         return false;
+    if (mantissaDigits <= 19 && mantissa <= (quint64(1) << 53) && exponent >= -22
+            && exponent <= 22) {
+        double v = double(mantissa);
+        v = exponent < 0 ? v / exactPowersOfTen[-exponent] : v * exactPowersOfTen[exponent];
+        value = negative ? -v : v;
+        return true;
+    }
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+    // Up to nineteen digits ("38517.300000000003", as prices are often written):
+    // one rounding to the 64-bit significand of the extended type, then to the
+    // double's 53 bits. That second rounding is the right one unless the first
+    // result lies within two units of a midpoint between two doubles; those few
+    // go through the standard conversion.
+    if (mantissaDigits <= 19 && exponent >= -27 && exponent <= 27) {
+        static constexpr long double powers[] = {
+            1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+            1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+            1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+        long double r = static_cast<long double>(mantissa);
+        r = exponent < 0 ? r / powers[-exponent] : r * powers[exponent];
+        quint64 significand = 0;
+        std::memcpy(&significand, &r, sizeof significand);
+        const quint64 belowDouble = significand & 0x7ff;
+        if (belowDouble + 2 < 0x400 || belowDouble > 0x400 + 2) {
+            const double v = double(r);
+            value = negative ? -v : v;
+            return true;
+        }
+    }
+#endif
     double v = 0;
     const auto result = std::from_chars(p, end, v);
     if (result.ec != std::errc() || result.ptr != end || !std::isfinite(v))

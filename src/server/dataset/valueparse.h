@@ -8,6 +8,12 @@
 
 namespace orvan::valueparse {
 
+// Powers of ten that a double holds exactly: a mantissa of up to 2^53 times or
+// divided by one of them is the correctly rounded value of its decimal text.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Reads exactly `count` decimal digits at p.
 bool readDigits(const char *p, const char *end, int count, int &value);
 
