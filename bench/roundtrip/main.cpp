@@ -13,6 +13,8 @@
 #include "server/dataset/datapacketdecoder.h"
 #include "server/dataset/dataset.h"
 #include "server/dataset/tabledecoder.h"
+#include "server/remotecall.h"
+#include "server/resultlist.h"
 #include "server/servermethods.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,7 @@ constexpr int warmup = 100;
 constexpr int largeRows = 50000;
 constexpr int largeFields = 45;
 constexpr int largeRuns = 7;
+constexpr int partRuns = 3;
 
 test::Exchange smallCall()
 {
@@ -227,12 +230,42 @@ void print(const char *what, qsizetype answerBytes, const LoadFigures &f, const 
                 f.processPeakMb, f.beforeMb);
 }
 
+// The parts of a data packet load, each timed on its own: the answer read from
+// the socket, the list split and the packet taken out of its JSON string (in
+// place), the decode. Medians of partRuns loads.
+void printPacketParts(ServerConnection &connection)
+{
+    std::vector<double> reads, strings, decodes;
+    for (int i = 0; i < partRuns; ++i) {
+        connection.open();
+        QElapsedTimer timer;
+        timer.start();
+        HttpResponse response = connection.post(
+            remoteMethodPath(connection, "TServerMethods1", "SepetVer2"),
+            "{\"_parameters\":[12]}");
+        reads.push_back(double(timer.nsecsElapsed()) / 1e6);
+        connection.close();
+        timer.start();
+        ResultList list = splitResultList(std::move(response.body));
+        QByteArray xml;
+        takeJsonString(list, 0, xml);
+        strings.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.start();
+        DataSet data;
+        decodeDataPacket(xml, data);
+        decodes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("  parts (median of %d): read from the socket %.0f ms, packet out of its "
+                "JSON string %.0f ms, decode %.0f ms\n",
+                partRuns, median(reads), median(strings), median(decodes));
+}
+
 void largeDataPacket()
 {
     const QByteArray xml = largePacket();
     test::Exchange exchange;
     exchange.response = answerOf(jsonString(xml));
-    test::FakeServer server(QVector<test::Exchange>(largeRuns, exchange));
+    test::FakeServer server(QVector<test::Exchange>(largeRuns + partRuns, exchange));
     ServerConnection connection;
     connection.setHostName(QStringLiteral("127.0.0.1"));
     connection.setPort(QString::number(server.port()));
@@ -253,6 +286,7 @@ void largeDataPacket()
             return data.recordCount();
         });
     print("large data packet answer", exchange.response.size(), figures, "target at most 1.5");
+    printPacketParts(connection);
 }
 
 void largeJsonTable()

@@ -69,16 +69,17 @@ template <class T> void checkRecord(const QString &fixture)
 }
 
 // A long JSON string mixing plain runs of every length with every kind of
-// escape, so that escapes fall on every position of the decoder's blocks.
-QByteArray mixedEscapes(quint32 seed)
+// escape, so that escapes fall on every position of the decoder's blocks; with
+// simpleOnly, only the escapes of a data packet's text (\" \\ \/).
+QByteArray mixedEscapes(quint32 seed, bool simpleOnly = false)
 {
-    static const char *const escapes[] = {"\\\"", "\\\\", "\\/", "\\n", "\\t",
-                                          "\\u00c7", "\\ud83d\\ude97", "\\\\\\\"", "\xc3\x96"};
+    static const char *const escapes[] = {"\\\"", "\\\\", "\\/", "\\\\\\\"", "\xc3\x96",
+                                          "\\n", "\\t", "\\u00c7", "\\ud83d\\ude97"};
     QByteArray json = "\"";
     for (int i = 0; i < 400; ++i) {
         seed = seed * 1103515245u + 12345u;
         json += QByteArray("abcdefghijklmnopqrstu").left(int(seed >> 16) % 22);
-        json += escapes[(seed >> 8) % 9];
+        json += escapes[(seed >> 8) % (simpleOnly ? 5 : 9)];
     }
     return json + '"';
 }
@@ -316,10 +317,27 @@ private slots:
         QTest::newRow("inner quote") << QByteArray("\"a\"b\"") << false << "";
         QTest::newRow("not a string") << QByteArray("12") << false << "";
         for (quint32 seed : {1u, 2u, 3u}) {
-            const QByteArray json = mixedEscapes(seed);
-            QTest::addRow("mixed escapes %u", seed)
-                << json << true
-                << QJsonDocument::fromJson("[" + json + "]").array().at(0).toString();
+            for (bool simpleOnly : {false, true}) {
+                const QByteArray json = mixedEscapes(seed, simpleOnly);
+                QTest::addRow("%s escapes %u", simpleOnly ? "simple" : "mixed", seed)
+                    << json << true
+                    << QJsonDocument::fromJson("[" + json + "]").array().at(0).toString();
+            }
+        }
+        // Long strings read sixty-four bytes at a time where the processor can:
+        // what breaks them anywhere in a block, or across two, is still found.
+        const QByteArray run = mixedEscapes(4, true).mid(1, 300);
+        for (int at : {0, 1, 62, 63, 64, 65, 127, 128}) {
+            const QByteArray before(at, 'a');
+            QTest::addRow("raw quote at %d", at) << '"' + before + '"' + run + '"' << false << "";
+            QTest::addRow("control character at %d", at)
+                << '"' + before + '\x01' + run + '"' << false << "";
+            QTest::addRow("unknown escape at %d", at)
+                << '"' + before + "\\q" + run + '"' << false << "";
+            const QByteArray escaped = '"' + before + "\\\"" + run + '"';
+            QTest::addRow("escaped quote at %d", at)
+                << escaped << true
+                << QJsonDocument::fromJson("[" + escaped + "]").array().at(0).toString();
         }
     }
 

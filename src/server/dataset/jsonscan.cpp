@@ -5,6 +5,9 @@
 #ifdef __SSE2__
 #include <tmmintrin.h>
 #endif
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
 
 namespace orvan::jsonscan {
 
@@ -119,10 +122,124 @@ unsigned escapeStarts(unsigned backslashes)
 }
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ORVAN_WIDE_BYTES 1
+// Functions using the processor's 64-byte operations on bytes, called only when
+// wideBytes() says it has them.
+#define WIDE_BYTES __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt,bmi")))
+
+bool wideBytes()
+{
+    static const bool have = __builtin_cpu_supports("avx512f")
+            && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+    return have;
+}
+
+// The backslashes of a 64-byte block that start an escape, or ~0 when an escape
+// would run into the next block. The block must not start inside an escape.
+quint64 escapeStarts64(quint64 backslashes)
+{
+    quint64 starts = backslashes;
+    if (backslashes & (backslashes << 1)) {
+        starts = 0;
+        for (quint64 rest = backslashes; rest;) {
+            const quint64 bit = rest & (0 - rest);
+            starts |= bit;
+            rest &= ~(bit | (bit << 1));
+        }
+    }
+    return starts >> 63 ? ~quint64(0) : starts;
+}
+
+// findStringEnd sixty-four bytes at a time: true with the result in `found`
+// when the string ends (or breaks) within the blocks read; otherwise false with
+// p at the first byte not read and carry telling whether it is escaped.
+WIDE_BYTES bool findStringEndWide(const char *&p, const char *end, unsigned &carry,
+                                  const char *&found)
+{
+    const __m512i quote = _mm512_set1_epi8('"');
+    const __m512i backslash = _mm512_set1_epi8('\\');
+    const __m512i control = _mm512_set1_epi8(0x1f);
+    quint64 escapedFirst = carry;
+    while (end - p >= 64) {
+        const __m512i bytes = _mm512_loadu_si512(p);
+        const quint64 quotes = _mm512_cmpeq_epi8_mask(bytes, quote);
+        const quint64 controls = _mm512_cmple_epu8_mask(bytes, control);
+        quint64 starts = _mm512_cmpeq_epi8_mask(bytes, backslash) & ~escapedFirst;
+        quint64 escaped = escapedFirst;
+        quint64 next = starts >> 63;  // a backslash at the end escapes the next block's first byte
+        if ((starts & (starts << 1)) == 0) {
+            escaped |= starts << 1;
+        } else {
+            next = 0;
+            while (starts) {
+                const quint64 bit = starts & (0 - starts);
+                escaped |= bit << 1;
+                next = bit >> 63;
+                starts &= ~(bit | (bit << 1));
+            }
+        }
+        const quint64 stops = (quotes | controls) & ~escaped;
+        if (stops) {
+            const int at = __builtin_ctzll(stops);
+            found = (quotes >> at) & 1u ? p + at : nullptr;
+            return true;
+        }
+        escapedFirst = next;
+        p += 64;
+    }
+    carry = unsigned(escapedFirst);
+    return false;
+}
+
+// The unescape of blocks of sixty-four bytes that hold plain bytes and the
+// escapes \" \\ and \/ only (a data packet's text), each packed in one step.
+// Stops at the first block that holds anything else, with p at an escape's
+// start or a plain byte. Writes sixty-four bytes wide, never past the input read
+// (in place) nor past (end - p) bytes of room.
+WIDE_BYTES void unescapeWide(const char *&p, const char *end, char *&out)
+{
+    const __m512i quote = _mm512_set1_epi8('"');
+    const __m512i backslash = _mm512_set1_epi8('\\');
+    const __m512i slash = _mm512_set1_epi8('/');
+    const __m512i control = _mm512_set1_epi8(0x1f);
+    while (end - p >= 64) {
+        const __m512i bytes = _mm512_loadu_si512(p);
+        const quint64 quotes = _mm512_cmpeq_epi8_mask(bytes, quote);
+        const quint64 backslashes = _mm512_cmpeq_epi8_mask(bytes, backslash);
+        const quint64 controls = _mm512_cmple_epu8_mask(bytes, control);
+        const quint64 special = quotes | backslashes | controls;
+        if (special == 0) {
+            _mm512_storeu_si512(out, bytes);
+            p += 64;
+            out += 64;
+            continue;
+        }
+        const quint64 starts = escapeStarts64(backslashes);
+        const quint64 escapedBytes = starts << 1;
+        const quint64 slashes = _mm512_cmpeq_epi8_mask(bytes, slash);
+        if (starts == ~quint64(0) || (special & ~(starts | escapedBytes)) != 0
+                || (escapedBytes & ~(quotes | slashes | backslashes)) != 0)
+            return;
+        _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(~starts, bytes));
+        p += 64;
+        out += 64 - __builtin_popcountll(starts);
+    }
+}
+#endif
+
 } // namespace
 
 const char *findStringEnd(const char *p, const char *end)
 {
+    [[maybe_unused]] unsigned carry = 0;
+#ifdef ORVAN_WIDE_BYTES
+    if (wideBytes()) {
+        const char *found = nullptr;
+        if (findStringEndWide(p, end, carry, found))
+            return found;
+    }
+#endif
 #ifdef __SSE2__
     // Sixteen bytes at a time: a backslash escapes the byte after it (also
     // across blocks, through `carry`); the first quote or control character
@@ -130,7 +247,6 @@ const char *findStringEnd(const char *p, const char *end)
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i control = _mm_set1_epi8(0x1f);
-    unsigned carry = 0;
     while (end - p >= 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         const unsigned quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
@@ -262,7 +378,17 @@ char *unescape(const char *p, const char *end, char *out, bool inPlace)
 #ifdef __SSE2__
     static const bool canPack = __builtin_cpu_supports("ssse3");
 #endif
+#ifdef ORVAN_WIDE_BYTES
+    const bool wide = wideBytes();
+#endif
     while (p < end) {
+#ifdef ORVAN_WIDE_BYTES
+        if (wide && end - p >= 64) {
+            unescapeWide(p, end, out);
+            if (p == end)
+                break;
+        }
+#endif
         // A run of plain bytes, moved sixteen at a time. In place, a block may be
         // stored whole only where it cannot overwrite bytes not read yet: when it
         // is plain throughout, or when the output trails by sixteen or more.
