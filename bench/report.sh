@@ -145,11 +145,15 @@ small_median=$(after roundtrip 'open + call + close' 'median')
 small_p99=$(after roundtrip 'open + call + close' 'p99')
 open_median=$(after roundtrip 'call on one open connection' 'median')
 packet_ratio=$(block roundtrip 'large data packet answer' 'ratio socket-to-dataset' 'decode:')
+packet_low=$(block roundtrip 'large data packet answer' 'spread of the' 'runs:')
+packet_high=$(block roundtrip 'large data packet answer' 'spread of the' ' to')
 packet_load=$(block roundtrip 'large data packet answer' 'socket to dataset' 'dataset')
 packet_decode=$(block roundtrip 'large data packet answer' 'decode alone' 'alone')
 packet_peak=$(block roundtrip 'large data packet answer' 'peak resident memory' '= ')
 packet_peak_mb=$(block roundtrip 'large data packet answer' 'peak resident memory' 'load:')
 table_peak=$(block roundtrip 'large JSON table answer' 'peak resident memory' '= ')
+packet_parts=$(grep -F -m1 'parts (median of' "$work/roundtrip.out" 2>/dev/null \
+    | sed 's/^ *parts (median of [0-9]*): //')
 
 search_shown=$(after search 'runs: Enter -> rows shown' 'rows shown')
 search_stall=$(after search 'longest UI stall before the attach: median' 'max')
@@ -248,14 +252,15 @@ row "JSON table decode, the same rows ($(orblank "$json_size") MB), against Rapi
     "|" "at most 1.0 x" "|" "$(verdict "$json_ratio" 1.0)" "|" "$(cmd datapacket)"
 row "Data packet answer of 50,000 rows, socket to dataset, against the decode alone" \
     "|" "$(orblank "$packet_ratio") x ($(orblank "$packet_load") ms against" \
-    "$(orblank "$packet_decode") ms)" \
-    "|" "at most 1.5 x" "|" "$(verdict "$packet_ratio" 1.5)" "|" "$(cmd roundtrip)"
+    "$(orblank "$packet_decode") ms; runs $(orblank "$packet_low") to" \
+    "$(orblank "$packet_high") x)" \
+    "|" "at most 1.3 x" "|" "$(verdict "$packet_ratio" 1.3)" "|" "$(cmd roundtrip)"
 row "Peak memory while loading that answer, against the answer's bytes" \
     "|" "$(orblank "$packet_peak") x ($(orblank "$packet_peak_mb") MB)" \
     "|" "at most 3 x" "|" "$(verdict "$packet_peak" 3)" "|" "$(cmd roundtrip)"
 row "Peak memory while loading a JSON table answer of the same rows" \
     "|" "$(orblank "$table_peak") x" \
-    "|" "at most 3 x" "|" "$(verdict "$table_peak" 3)" "|" "$(cmd roundtrip)"
+    "|" "at most 2.5 x" "|" "$(verdict "$table_peak" 2.5)" "|" "$(cmd roundtrip)"
 row "Small call round trip (open, call, close), median" \
     "|" "$(orblank "$small_median") µs (p99 $(orblank "$small_p99") µs)" \
     "|" "under 1 ms" "|" "$(verdict "$small_median" 1000)" "|" "$(cmd roundtrip)"
@@ -314,18 +319,19 @@ if [ "$(verdict "$json_ratio" 1.0)" != met ]; then
     echo "- **JSON table decode**: $(orblank "$json_ratio") x RapidJSON's DOM parse, above the"
     echo "  target of 1.0 x."
 fi
-if [ "$(verdict "$packet_ratio" 1.5)" != met ]; then
+if [ "$(verdict "$packet_ratio" 1.3)" != met ]; then
     missed=1
     echo "- **Data packet answer, socket to dataset**: $(orblank "$packet_ratio") x the decode"
-    echo "  alone ($(orblank "$packet_load") ms against $(orblank "$packet_decode") ms), above"
-    echo "  the target of 1.5 x. Beyond the decode, the load reads the whole answer from the"
-    echo "  socket and takes the XML text out of the JSON string that carries it; on loopback"
-    echo "  both the test server and the client share the two cores."
+    echo "  alone ($(orblank "$packet_load") ms against $(orblank "$packet_decode") ms; runs"
+    echo "  $(orblank "$packet_low") to $(orblank "$packet_high") x), above the target of 1.3 x."
+    echo "  Beyond the decode, the load reads the whole answer from the socket and takes the"
+    echo "  XML text out of the JSON string that carries it ($(orblank "$packet_parts")); on"
+    echo "  loopback both the test server and the client share the two cores."
 fi
-if [ "$(verdict "$packet_peak" 3)" != met ] || [ "$(verdict "$table_peak" 3)" != met ]; then
+if [ "$(verdict "$packet_peak" 3)" != met ] || [ "$(verdict "$table_peak" 2.5)" != met ]; then
     missed=1
-    echo "- **Peak memory of a large answer**: $(orblank "$packet_peak") x (data packet) and"
-    echo "  $(orblank "$table_peak") x (JSON table) the answer's bytes; the target is 3 x."
+    echo "- **Peak memory of a large answer**: $(orblank "$packet_peak") x (data packet, target"
+    echo "  3 x) and $(orblank "$table_peak") x (JSON table, target 2.5 x) the answer's bytes."
 fi
 if [ "$(verdict "$small_median" 1000)" != met ]; then
     missed=1

@@ -162,6 +162,8 @@ struct LoadFigures
     double loadMs = 0;       // socket to dataset
     double decodeMs = 0;     // decode alone
     double ratio = 0;        // of a load to the decode right after it
+    double minRatio = 0;     // the spread of those ratios over the runs
+    double maxRatio = 0;
     double peakMb = 0;       // highest resident memory above the level before the load
     double processPeakMb = 0; // the process's highest resident memory during that load
     double beforeMb = 0;      // the process's resident memory before it
@@ -207,10 +209,13 @@ LoadFigures measure(const std::function<int()> &load, const std::function<int()>
     for (size_t i = 0; i < loads.size(); ++i)
         ratios.push_back(loads[i] / decodes[i]);
     figures.ratio = median(ratios);
+    figures.minRatio = *std::min_element(ratios.begin(), ratios.end());
+    figures.maxRatio = *std::max_element(ratios.begin(), ratios.end());
     return figures;
 }
 
-void print(const char *what, qsizetype answerBytes, const LoadFigures &f, const char *ratioTarget)
+void print(const char *what, qsizetype answerBytes, const LoadFigures &f, const char *ratioTarget,
+           const char *peakTarget)
 {
     const double answerMb = double(answerBytes) / (1024.0 * 1024.0);
     std::printf("\n%s: %d rows x %d fields, %.1f MB answer, median of %d\n", what, largeRows,
@@ -218,12 +223,13 @@ void print(const char *what, qsizetype answerBytes, const LoadFigures &f, const 
     std::printf("  socket to dataset             %7.0f ms\n", f.loadMs);
     std::printf("  decode alone                  %7.0f ms\n", f.decodeMs);
     std::printf("  ratio socket-to-dataset / decode: %.2f (%s)\n", f.ratio, ratioTarget);
+    std::printf("    spread of the %d runs: %.2f to %.2f\n", largeRuns, f.minRatio, f.maxRatio);
     std::printf("    (median of the ratios of each load to the decode right after it; the\n"
                 "     ratio of the medians is %.2f)\n",
                 f.loadMs / f.decodeMs);
     std::printf("  peak resident memory of the load: %.1f MB = %.2f x the answer "
-                "(target at most 3)%s\n",
-                f.peakMb, f.peakMb / answerMb,
+                "(%s)%s\n",
+                f.peakMb, f.peakMb / answerMb, peakTarget,
                 f.peakMeasured ? "" : " [peak could not be reset: since start]");
     std::printf("    (process peak %.1f MB over %.1f MB before the load, which include the\n"
                 "     answer's bytes held by the in-process test server)\n",
@@ -285,7 +291,8 @@ void largeDataPacket()
             decodeDataPacket(xml, data);
             return data.recordCount();
         });
-    print("large data packet answer", exchange.response.size(), figures, "target at most 1.5");
+    print("large data packet answer", exchange.response.size(), figures, "target at most 1.3",
+          "target at most 3");
     printPacketParts(connection);
 }
 
@@ -315,7 +322,7 @@ void largeJsonTable()
             return data.recordCount();
         });
     print("large JSON table answer", exchange.response.size(), figures,
-          "no target: for comparison");
+          "no target: for comparison", "target at most 2.5");
 }
 
 } // namespace

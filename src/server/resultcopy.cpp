@@ -22,7 +22,7 @@ QJsonObject TableReader::json() const
 void copyReader(const TableReader &reader, DataSet &target)
 {
     QString error;
-    if (!decodeJsonTable(reader.text(), target, &error)) {
+    if (!decodeJsonTable(reader.takeText(), target, &error)) {
         throw ServerError(ServerError::Protocol,
                           QStringLiteral("Sunucudan gelen tablo okunamadı: ") + error);
     }

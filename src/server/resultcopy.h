@@ -24,14 +24,19 @@ public:
     const QByteArray &text() const { return m_json; }
     // The table as a JSON object (parsed on each call; copyReader does not need it).
     QJsonObject json() const;
+    // Hands the text over; the reader is empty after.
+    QByteArray takeText() const { return std::move(m_json); }
 
 private:
-    QByteArray m_json;
+    mutable QByteArray m_json;
 };
 
 // Rebuilds target from the reader: its columns become the table's columns (names,
 // types, sizes, in order), the old content is discarded, every row appended.
 // Raises a Protocol ServerError for a malformed table (target keeps its content).
+// The reader is read once: its text is taken over, and the memory of the part
+// already read is given back while the rest is decoded; a second copy from the
+// same reader finds no table.
 void copyReader(const TableReader &reader, DataSet &target);
 
 // Assigns a data packet result (its XML text in UTF-8) to target, replacing

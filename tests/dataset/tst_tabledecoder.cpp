@@ -54,6 +54,7 @@ private slots:
     void numbersAsJsonReadsThem_data();
     void numbersAsJsonReadsThem();
     void blanksBetweenTokens();
+    void consumedTextGivesBackWhatItRead();
     void malformed_data();
     void malformed();
 };
@@ -213,6 +214,45 @@ void TestTableDecoder::columnsFollowDescriptorOrder()
     QCOMPARE(set.field(0).name, QStringLiteral("B"));
     QCOMPARE(set.asInt(0, 0), 2);
     QCOMPARE(set.asInt(0, 1), 1);
+}
+
+void TestTableDecoder::consumedTextGivesBackWhatItRead()
+{
+    // Columns of several megabytes, so that the pages of the first ones are given
+    // back while the last ones are read; a member before the table is read again
+    // after the descriptors.
+    const int rows = 200000;
+    QByteArray numbers;
+    QByteArray texts;
+    for (int r = 0; r < rows; ++r) {
+        numbers += (r ? "," : "") + QByteArray::number(r * 3);
+        texts += (r ? ",\"" : "\"") + QByteArray::number(r) + " ÖĞE\"";
+    }
+    const QByteArray json = "{\"A\":[" + numbers + "],\"table\":[" + descriptor("A", 6) + ","
+            + descriptor("B", 26) + "," + descriptor("C", 6) + "],\"B\":[" + texts
+            + "],\"C\":[" + numbers + "]}";
+    const auto verify = [&](const DataSet &set) {
+        QCOMPARE(set.recordCount(), rows);
+        for (int r : {0, 1, rows / 2, rows - 1}) {
+            QCOMPARE(set.asInt(r, 0), r * 3);
+            QCOMPARE(set.asString(r, 1), QString::number(r) + QStringLiteral(" ÖĞE"));
+            QCOMPARE(set.asInt(r, 2), r * 3);
+        }
+    };
+    DataSet consumed;
+    QString error;
+    QVERIFY2(decodeJsonTable(QByteArray(json.constData(), json.size()), consumed, &error),
+             qPrintable(error));
+    verify(consumed);
+
+    // Bytes that another array shares are left as they are.
+    QByteArray shared = json;
+    DataSet fromShared;
+    QVERIFY(decodeJsonTable(std::move(shared), fromShared));
+    verify(fromShared);
+    QVERIFY(json.startsWith("{\"A\":[0,3,6,"));
+    QVERIFY(json.endsWith(QByteArray::number((rows - 1) * 3) + "]}"));
+    QVERIFY(!json.contains(QByteArray(4096, '\0')));
 }
 
 void TestTableDecoder::malformed_data()

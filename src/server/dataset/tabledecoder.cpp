@@ -14,6 +14,11 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace orvan {
 
 namespace {
@@ -138,6 +143,8 @@ public:
 
     bool parse(DataSet &result);
     const QString &error() const { return m_error; }
+    // The text is the decoder's own: the pages read are given back on the way.
+    void releaseAsRead() { m_releaseFrom = m_begin; }
 
 private:
     static constexpr int maxDepth = 512;
@@ -227,9 +234,12 @@ private:
     bool readBlobs(int column, Column &c);
     bool appendTextUtf8(Column &c, const char *p, const char *end, const char *readLimit);
 
+    void releaseRead();
+
     const char *m_begin;
     const char *m_p;
     const char *m_end;
+    const char *m_releaseFrom = nullptr;   // the text before has been given back
     QString m_error;
 
     bool m_haveDescriptors = false;
@@ -490,6 +500,8 @@ bool JsonTableParser::parse(DataSet &result)
             } else if (!readMember(name)) {
                 return false;
             }
+            if (m_haveDescriptors)
+                releaseRead();       // nothing before m_p is read again
             skipSpace();
             if (atChar(',')) {
                 ++m_p;
@@ -517,6 +529,24 @@ bool JsonTableParser::parse(DataSet &result)
     m_data->cursor = rows > 0 ? 0 : -1;
     m_data->atEof = rows == 0;
     return true;
+}
+
+// Gives the whole pages of the text read so far back to the system, when the
+// text is the decoder's own (a consumed answer): the columns built from them take
+// their place in memory instead of adding to them. In steps of 1 MB at least.
+void JsonTableParser::releaseRead()
+{
+#ifdef __linux__
+    if (!m_releaseFrom)
+        return;
+    static const quintptr page = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr from = (quintptr(m_releaseFrom) + page - 1) & ~(page - 1);
+    const quintptr to = quintptr(m_p) & ~(page - 1);
+    if (to >= from + (quintptr(1) << 20)) {
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+        m_releaseFrom = reinterpret_cast<const char *>(to);
+    }
+#endif
 }
 
 bool JsonTableParser::readDescriptors()
@@ -926,12 +956,11 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
-} // namespace
-
-bool decodeJsonTable(const char *json, qsizetype size, DataSet &target, QString *error)
+// Builds the table in a dataset of its own, so that a malformed one leaves the
+// target as it was.
+bool decodeInto(JsonTableParser &parser, DataSet &target, QString *error)
 {
     DataSet result;
-    JsonTableParser parser(json, size);
     if (!parser.parse(result))
         return fail(error, parser.error());
     result.first();
@@ -939,9 +968,26 @@ bool decodeJsonTable(const char *json, qsizetype size, DataSet &target, QString 
     return true;
 }
 
+} // namespace
+
+bool decodeJsonTable(const char *json, qsizetype size, DataSet &target, QString *error)
+{
+    JsonTableParser parser(json, size);
+    return decodeInto(parser, target, error);
+}
+
 bool decodeJsonTable(const QByteArray &json, DataSet &target, QString *error)
 {
     return decodeJsonTable(json.constData(), json.size(), target, error);
+}
+
+bool decodeJsonTable(QByteArray &&json, DataSet &target, QString *error)
+{
+    const QByteArray text = std::move(json);
+    JsonTableParser parser(text.constData(), text.size());
+    if (text.isDetached())
+        parser.releaseAsRead();      // no one else holds these bytes
+    return decodeInto(parser, target, error);
 }
 
 bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error)

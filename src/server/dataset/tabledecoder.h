@@ -18,6 +18,10 @@ namespace orvan {
 // dataset then keeps its previous structure and content, never half-built.
 bool decodeJsonTable(const char *json, qsizetype size, DataSet &target, QString *error = nullptr);
 bool decodeJsonTable(const QByteArray &json, DataSet &target, QString *error = nullptr);
+// The same, consuming the text: when no other array shares its bytes, the memory
+// of the part read is given back while the columns are built (a large answer
+// then does not hold its text and its rows in full at once).
+bool decodeJsonTable(QByteArray &&json, DataSet &target, QString *error = nullptr);
 bool decodeJsonTable(const QJsonObject &table, DataSet &target, QString *error = nullptr);
 
 } // namespace orvan
