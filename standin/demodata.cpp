@@ -63,6 +63,12 @@ void keepBasketNumbersUnique(DbConnection &db)
     });
 }
 
+// The order history and the open balances walk a customer's lines in this
+// order, so their first rows come at once instead of after a sort of them all.
+const char *const kOrderHistoryIndex =
+    "CREATE INDEX IF NOT EXISTS siparis_satir_gecmis"
+    " ON siparis_satir(carino, tarih DESC, stokhar_no)";
+
 const char *kSchema[] = {
     "CREATE TABLE ayar (anahtar TEXT PRIMARY KEY, deger TEXT NOT NULL)",
     "CREATE TABLE satici (saticino INTEGER PRIMARY KEY, adi TEXT NOT NULL, telefon TEXT,"
@@ -114,6 +120,7 @@ const char *kSchema[] = {
     " verenid INTEGER, veren TEXT)",
     "CREATE INDEX siparis_satir_idno ON siparis_satir(idno)",
     "CREATE INDEX siparis_satir_cari ON siparis_satir(carino, stokno)",
+    kOrderHistoryIndex,
     "CREATE TABLE ekstre (idno INTEGER PRIMARY KEY, carino INTEGER NOT NULL,"
     " tarih TEXT NOT NULL, turadi TEXT NOT NULL, evrak TEXT, borc REAL NOT NULL,"
     " alacak REAL NOT NULL, kur TEXT, aciklama TEXT, vade INTEGER NOT NULL DEFAULT 0,"
@@ -314,6 +321,7 @@ bool schemaExists(DbConnection &db)
 void upgradeSchema(DbConnection &db)
 {
     db.exec("CREATE INDEX IF NOT EXISTS stok_kod_arama ON stok(kod, arama)");
+    db.exec(kOrderHistoryIndex);
     keepBasketNumbersUnique(db);
 }
 
