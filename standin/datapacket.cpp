@@ -22,24 +22,35 @@ bool isValidFieldName(const std::string &name)
     return true;
 }
 
-void appendXmlAttribute(std::string &out, const std::string &s)
+void appendXmlAttribute(std::string &out, std::string_view s, bool forJson)
 {
-    for (char ch : s) {
-        unsigned char c = static_cast<unsigned char>(ch);
+    size_t run = 0;
+    for (size_t k = 0; k < s.size(); ++k) {
+        const unsigned char c = static_cast<unsigned char>(s[k]);
+        const char *rep = nullptr;
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\t': out += "&#9;"; break;
+        case '&': rep = "&amp;"; break;
+        case '<': rep = "&lt;"; break;
+        case '>': rep = "&gt;"; break;
+        case '"': rep = "&quot;"; break;
+        case '\r': rep = "&#13;"; break;
+        case '\n': rep = "&#10;"; break;
+        case '\t': rep = "&#9;"; break;
+        case '\\':
+            if (!forJson)
+                continue;
+            rep = "\\\\";
+            break;
         default:
             if (c >= 0x20 && c != 0x7F)
-                out += ch;
-            // other control characters are dropped
+                continue;
+            rep = ""; // other control characters are dropped
         }
+        out.append(s.data() + run, k - run);
+        out += rep;
+        run = k + 1;
     }
+    out.append(s.data() + run, s.size() - run);
 }
 
 namespace {
@@ -60,7 +71,7 @@ const char *fieldType(ColType t)
     return "string.uni";
 }
 
-void appendHex(std::string &out, const std::string &bytes)
+void appendHex(std::string &out, std::string_view bytes)
 {
     static const char hex[] = "0123456789ABCDEF";
     for (unsigned char c : bytes) {
@@ -71,64 +82,119 @@ void appendHex(std::string &out, const std::string &bytes)
 
 } // namespace
 
-std::string writeDataPacket(const ResultSet &rs)
+DataPacketWriter::DataPacketWriter(const std::vector<ColumnDef> &columns, Form form)
+    : m_columns(columns), m_form(form)
 {
-    std::string out;
-    out.reserve(512 + rs.rows.size() * rs.columns.size() * 16);
-    out += "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\">"
-           "<METADATA><FIELDS>";
-    for (const auto &c : rs.columns) {
+    std::string xml = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\">"
+                      "<METADATA><FIELDS>";
+    for (const auto &c : m_columns) {
         if (!isValidFieldName(c.name))
             throw std::invalid_argument("invalid data packet field name: " + c.name);
-        out += "<FIELD attrname=\"";
-        out += c.name;
-        out += "\" fieldtype=\"";
-        out += fieldType(c.type);
-        out += '"';
+        xml += "<FIELD attrname=\"";
+        xml += c.name;
+        xml += "\" fieldtype=\"";
+        xml += fieldType(c.type);
+        xml += '"';
         if (c.type == ColType::Text && c.width > 0)
-            out += " WIDTH=\"" + std::to_string(c.width) + "\"";
+            xml += " WIDTH=\"" + std::to_string(c.width) + "\"";
         if (c.type == ColType::Money)
-            out += " SUBTYPE=\"Money\"";
-        out += "/>";
+            xml += " SUBTYPE=\"Money\"";
+        xml += "/>";
+        m_attribute.push_back(m_form == Form::Xml ? " " + c.name + "=\""
+                                                  : " " + c.name + "=\\\"");
     }
-    out += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
-    std::string tmp;
-    for (const auto &row : rs.rows) {
-        if (row.size() != rs.columns.size())
-            throw std::logic_error("result row has " + std::to_string(row.size())
-                                   + " cells for " + std::to_string(rs.columns.size())
-                                   + " columns");
+    xml += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    if (m_form == Form::Xml) {
+        m_head = std::move(xml);
+    } else {
+        m_head = "\"";
+        appendJsonEscaped(m_head, xml);
     }
-    for (const auto &row : rs.rows) {
-        out += "<ROW";
-        for (size_t k = 0; k < rs.columns.size() && k < row.size(); ++k) {
-            const DbValue &v = row[k];
-            if (v.isNull())
-                continue;
-            const ColumnDef &c = rs.columns[k];
-            out += ' ';
-            out += c.name;
-            out += "=\"";
-            switch (c.type) {
-            case ColType::Int:
-            case ColType::Int64: appendJsonInt(out, v.toInt()); break;
-            case ColType::Double:
-            case ColType::Money: out += shortestDouble(v.toDouble()); break;
-            case ColType::Bool: out += v.toInt() ? "TRUE" : "FALSE"; break;
-            case ColType::Date:
-            case ColType::DateTime:
-                if (storageDateToPacket(v.toText(), c.type == ColType::DateTime, tmp))
-                    out += tmp;
-                break;
-            case ColType::Blob: appendHex(out, v.s); break;
-            case ColType::Text: appendXmlAttribute(out, v.toText()); break;
-            }
-            out += '"';
-        }
-        out += "/>";
+}
+
+void DataPacketWriter::escaped(std::string_view s)
+{
+    if (m_form == Form::Xml)
+        m_rows += s;
+    else
+        appendJsonEscaped(m_rows, s);
+}
+
+void DataPacketWriter::text(std::string_view utf8)
+{
+    DbCell c;
+    c.kind = DbValue::Text;
+    c.s = utf8;
+    cell(c);
+}
+
+void DataPacketWriter::cell(const DbCell &v)
+{
+    if (m_cell >= m_columns.size())
+        throw std::logic_error("result row has more cells than its "
+                               + std::to_string(m_columns.size()) + " columns");
+    const size_t k = m_cell++;
+    if (k == 0)
+        m_rows += "<ROW";
+    if (v.isNull())
+        return;
+    const ColumnDef &c = m_columns[k];
+    m_rows += m_attribute[k];
+    switch (c.type) {
+    case ColType::Int:
+    case ColType::Int64: appendJsonInt(m_rows, v.toInt()); break;
+    case ColType::Double:
+    case ColType::Money: appendJsonDouble(m_rows, v.toDouble()); break;
+    case ColType::Bool: m_rows += v.toInt() ? "TRUE" : "FALSE"; break;
+    case ColType::Date:
+    case ColType::DateTime: {
+        const std::string_view s = v.kind == DbValue::Text || v.kind == DbValue::Blob
+                                       ? v.s
+                                       : std::string_view();
+        if (storageDateToPacket(s, c.type == ColType::DateTime, m_scratch))
+            escaped(m_scratch);
+        break;
     }
+    case ColType::Blob: appendHex(m_rows, v.s); break;
+    case ColType::Text:
+        appendXmlAttribute(m_rows, v.text(m_scratch), m_form == Form::JsonString);
+        break;
+    }
+    m_rows += m_form == Form::Xml ? "\"" : "\\\"";
+}
+
+void DataPacketWriter::endRow()
+{
+    if (m_cell != m_columns.size())
+        throw std::logic_error("result row has " + std::to_string(m_cell) + " cells for "
+                               + std::to_string(m_columns.size()) + " columns");
+    if (m_columns.empty())
+        m_rows += "<ROW";
+    m_rows += "/>";
+    m_cell = 0;
+}
+
+std::string DataPacketWriter::finish(std::string_view rows) const
+{
+    std::string out;
+    out.reserve(m_head.size() + rows.size() + 32);
+    out += m_head;
+    out += rows;
     out += "</ROWDATA></DATAPACKET>";
+    if (m_form == Form::JsonString)
+        out += '"';
     return out;
+}
+
+std::string writeDataPacket(const ResultSet &rs, DataPacketWriter::Form form)
+{
+    DataPacketWriter w(rs.columns, form);
+    for (const DbRow &row : rs.rows) {
+        for (const DbValue &v : row)
+            w.cell(v);
+        w.endRow();
+    }
+    return w.finish();
 }
 
 } // namespace standin

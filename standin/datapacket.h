@@ -4,15 +4,55 @@
 #include "resultset.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace standin {
 
-// Throws std::invalid_argument for a field name that cannot be carried.
-std::string writeDataPacket(const ResultSet &rs);
+// Builds a data packet one row at a time, either as XML or directly as the JSON
+// string that carries it in an answer (the XML escaped for JSON as it is
+// written, so a packet answer is written once, not written and then escaped).
+class DataPacketWriter
+{
+public:
+    enum class Form { Xml, JsonString };
+
+    // Throws std::invalid_argument for a field name that cannot be carried.
+    DataPacketWriter(const std::vector<ColumnDef> &columns, Form form);
+
+    // The cells of a row, in column order; a null cell leaves its attribute out.
+    void cell(const DbCell &v);
+    void text(std::string_view utf8); // a text cell, in the column's form
+    // Ends the row; throws std::logic_error when it has not one cell per column.
+    void endRow();
+
+    // The rows written so far, for a caller that puts them in another order.
+    const std::string &rows() const { return m_rows; }
+    // The whole packet: head, the given row text (by default the rows written),
+    // and tail.
+    std::string finish() const { return finish(m_rows); }
+    std::string finish(std::string_view rows) const;
+
+private:
+    void escaped(std::string_view s);
+
+    std::vector<ColumnDef> m_columns;
+    Form m_form;
+    std::string m_head;
+    std::vector<std::string> m_attribute; // ' NAME="' per column, in the form
+    std::string m_rows;
+    size_t m_cell = 0;
+    std::string m_scratch;
+};
+
+// A whole result as a data packet, by default its XML text.
+std::string writeDataPacket(const ResultSet &rs,
+                            DataPacketWriter::Form form = DataPacketWriter::Form::Xml);
 
 // XML attribute text: & < > " escaped, CR LF TAB as character references,
-// other C0 controls dropped (XML 1.0 cannot carry them).
-void appendXmlAttribute(std::string &out, const std::string &utf8);
+// other C0 controls dropped (XML 1.0 cannot carry them). With forJson, the
+// result is also escaped as the inside of a JSON string (only "\" needs it).
+void appendXmlAttribute(std::string &out, std::string_view utf8, bool forJson = false);
 
 bool isValidFieldName(const std::string &name);
 

@@ -410,10 +410,9 @@ JsonParseResult parseJson(std::string_view text, int maxDepth)
     return r;
 }
 
-void appendJsonString(std::string &out, std::string_view s)
+void appendJsonEscaped(std::string &out, std::string_view s)
 {
     static const char hex[] = "0123456789abcdef";
-    out += '"';
     size_t run = 0;
     for (size_t k = 0; k < s.size(); ++k) {
         unsigned char c = static_cast<unsigned char>(s[k]);
@@ -436,6 +435,12 @@ void appendJsonString(std::string &out, std::string_view s)
         }
     }
     out.append(s.data() + run, s.size() - run);
+}
+
+void appendJsonString(std::string &out, std::string_view s)
+{
+    out += '"';
+    appendJsonEscaped(out, s);
     out += '"';
 }
 

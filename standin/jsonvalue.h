@@ -68,6 +68,8 @@ JsonParseResult parseJson(std::string_view text, int maxDepth = 64);
 
 // Writer helpers: they append to a std::string.
 void appendJsonString(std::string &out, std::string_view utf8);
+// The inside of a JSON string: the text escaped, without the quotes.
+void appendJsonEscaped(std::string &out, std::string_view utf8);
 void appendJsonDouble(std::string &out, double d);   // shortest round-trip form
 void appendJsonInt(std::string &out, int64_t i);
 // Writes a parsed value back as JSON text.

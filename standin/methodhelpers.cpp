@@ -1,5 +1,6 @@
 #include "methodhelpers.h"
 
+#include "datapacket.h"
 #include "demodata.h"
 #include "pricing.h"
 
@@ -163,16 +164,17 @@ void addStockColumns(ResultSet &rs, StockList list)
     }
 }
 
-void addStockRow(ResultSet &rs, const QueryResult &, const DbRow &r, const Pricing &p,
-                 StockList list)
+void writeStockRow(DataPacketWriter &w, const DbCell *r, const Pricing &p, StockList list)
 {
+    std::string marka;
     const int stokno = int(r[0].toInt());
     const double listPrice = r[18].toDouble();
     const double kdv = r[19].toDouble();
     const int kampanya = int(r[20].toInt());
     const double kampInd = r[21].toDouble();
     const double kalan = r[24].toDouble();
-    Prices x = priceFor(p, stokno, listPrice, kdv, r[14].toText(), kampanya, kampInd);
+    Prices x = priceFor(p, stokno, listPrice, kdv, std::string(r[14].text(marka)), kampanya,
+                        kampInd);
     if (list == StockList::Campaign) {
         // The campaign list sells at the campaign price with no further discount.
         x.fiyat = x.kampFiyat;
@@ -181,53 +183,45 @@ void addStockRow(ResultSet &rs, const QueryResult &, const DbRow &r, const Prici
         x.kdvDahil = round2(x.net * (1 + kdv / 100.0));
     }
     const int durum = kalan > 0 ? 1 : int(r[27].toInt());
-    DbRow row;
-    row.reserve(rs.columns.size());
-    row.push_back(stokno);
-    row.push_back(r[1]);  // FINISHKOD
-    row.push_back(r[2]);  // BARKOD
-    row.push_back(r[3]);  // ADI
-    row.push_back(r[5]);
-    row.push_back(r[6]);
-    row.push_back(r[7]);
-    row.push_back(r[8]);
-    row.push_back(r[9]);
-    row.push_back(r[10]);
-    row.push_back(r[2]);  // BARKOD_BARKODNO
-    row.push_back(r[4]);
-    row.push_back(r[11]);
-    row.push_back(r[12]);
-    row.push_back(r[13]);
-    row.push_back(r[14]);
-    row.push_back(r[15]);
-    row.push_back(r[16]);
-    row.push_back(r[17]);
-    row.push_back(kdv);
-    row.push_back(x.fiyat);
-    row.push_back(x.ind1);
-    row.push_back(x.ind2);
-    row.push_back(x.ind3);
-    row.push_back(x.ind4);
-    row.push_back(kampanya);
-    row.push_back(r[22]);
-    row.push_back(listPrice);
-    row.push_back(x.kampFiyat);
-    row.push_back(x.net);
-    row.push_back(x.kdvDahil);
-    row.push_back(discountText(x.ind1, x.ind2, x.ind3, x.ind4));
-    row.push_back(durum);
-    row.push_back(r[23]);
-    row.push_back(kalan);
-    row.push_back(r[25]);
-    row.push_back(r[26]);
+    w.cell(DbValue(stokno));
+    w.cell(r[1]);  // FINISHKOD
+    w.cell(r[2]);  // BARKOD
+    w.cell(r[3]);  // ADI
+    w.cell(r[5]);
+    w.cell(r[6]);
+    w.cell(r[7]);
+    w.cell(r[8]);
+    w.cell(r[9]);
+    w.cell(r[10]);
+    w.cell(r[2]);  // BARKOD_BARKODNO
+    w.cell(r[4]);
+    w.cell(r[11]);
+    w.cell(r[12]);
+    w.cell(r[13]);
+    w.cell(r[14]);
+    w.cell(r[15]);
+    w.cell(r[16]);
+    w.cell(r[17]);
+    for (double v : {kdv, x.fiyat, x.ind1, x.ind2, x.ind3, x.ind4})
+        w.cell(DbValue(v));
+    w.cell(DbValue(kampanya));
+    w.cell(r[22]);
+    for (double v : {listPrice, x.kampFiyat, x.net, x.kdvDahil})
+        w.cell(DbValue(v));
+    w.text(discountText(x.ind1, x.ind2, x.ind3, x.ind4));
+    w.cell(DbValue(durum));
+    w.cell(r[23]);
+    w.cell(DbValue(kalan));
+    w.cell(r[25]);
+    w.cell(r[26]);
     double total = x.fiyat > 0 ? round2(100.0 * (1 - x.net / x.fiyat)) : 0;
     if (list == StockList::New)
-        row.push_back(total);
+        w.cell(DbValue(total));
     if (list == StockList::Campaign) {
-        row.push_back(listPrice);
-        row.push_back(listPrice > 0 ? round2(100.0 * (1 - x.net / listPrice)) : 0.0);
+        w.cell(DbValue(listPrice));
+        w.cell(DbValue(listPrice > 0 ? round2(100.0 * (1 - x.net / listPrice)) : 0.0));
     }
-    rs.rows.push_back(std::move(row));
+    w.endRow();
 }
 
 const char *kOrderLineSelect =

@@ -12,6 +12,8 @@
 
 namespace standin {
 
+class DataPacketWriter;
+
 struct UserInfo
 {
     int sirano = 0;
@@ -46,8 +48,9 @@ Pricing loadPricing(DbConnection &db, int carino);
 extern const char *kStockSelect; // "SELECT ... FROM stok s"
 enum class StockList { Search, New, Campaign };
 void addStockColumns(ResultSet &rs, StockList list);
-void addStockRow(ResultSet &rs, const QueryResult &q, const DbRow &row, const Pricing &p,
-                 StockList list);
+// One stock from a row of kStockSelect, priced for the customer, in the columns
+// above.
+void writeStockRow(DataPacketWriter &w, const DbCell *row, const Pricing &p, StockList list);
 
 struct Prices
 {

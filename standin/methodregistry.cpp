@@ -197,9 +197,7 @@ std::string TableAnswer::finish()
 
 std::string resultPacket(const ResultSet &rs)
 {
-    std::string s;
-    appendJsonString(s, writeDataPacket(rs));
-    return s;
+    return writeDataPacket(rs, DataPacketWriter::Form::JsonString);
 }
 
 std::string resultStream(const std::string &bytes)

@@ -1,6 +1,7 @@
 // Stock search, new and campaign stocks, stock pictures.
 #include "methodhelpers.h"
 
+#include "datapacket.h"
 #include "media.h"
 #include "textfold.h"
 
@@ -17,21 +18,27 @@ std::string StokAraGetirOrvan(Call &c)
     std::vector<std::string> terms = searchTerms(c.s(0));
     ResultSet rs;
     addStockColumns(rs, StockList::Search);
+    DataPacketWriter w(rs.columns, DataPacketWriter::Form::JsonString);
     if (terms.empty())
-        return resultPacket(rs);
+        return w.finish();
     if (terms.size() > 8)
         terms.resize(8);
     const std::vector<int> found =
         c.app.stockSearch.find(c.db, terms, size_t(std::max(0, c.app.options.searchLimit)));
     if (found.empty())
-        return resultPacket(rs);
-    // The rows of the found stocks, read in chunks and put back in code order.
+        return w.finish();
+    // The found stocks are read in chunks, each written where it comes; the rows
+    // are then put back in code order.
     std::unordered_map<int, size_t> position;
     for (size_t k = 0; k < found.size(); ++k)
         position.emplace(found[k], k);
-    std::vector<std::pair<size_t, DbRow>> rows;
-    rows.reserve(found.size());
-    QueryResult q;
+    struct Placed
+    {
+        size_t position, from, to;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(found.size());
+    const Pricing p = loadPricing(c.db, s.CARINO);
     const size_t chunk = 500;
     for (size_t from = 0; from < found.size(); from += chunk) {
         std::string sql = std::string(kStockSelect) + " WHERE s.stokno IN (";
@@ -41,45 +48,44 @@ std::string StokAraGetirOrvan(Call &c)
             params.push_back(found[k]);
         }
         sql += ")";
-        q = c.db.query(sql, params);
-        for (DbRow &row : q.rows)
-            rows.emplace_back(position.at(int(row[0].toInt())), std::move(row));
+        c.db.forEachRow(sql, params, [&](const DbCell *row, size_t) {
+            const size_t start = w.rows().size();
+            writeStockRow(w, row, p, StockList::Search);
+            placed.push_back({position.at(int(row[0].toInt())), start, w.rows().size()});
+        });
     }
-    std::sort(rows.begin(), rows.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    Pricing p = loadPricing(c.db, s.CARINO);
-    rs.rows.reserve(rows.size());
-    for (const auto &row : rows)
-        addStockRow(rs, q, row.second, p, StockList::Search);
-    return resultPacket(rs);
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed &a, const Placed &b) { return a.position < b.position; });
+    std::string ordered;
+    ordered.reserve(w.rows().size());
+    for (const Placed &r : placed)
+        ordered.append(w.rows(), r.from, r.to - r.from);
+    return w.finish(ordered);
+}
+
+// The new or campaign stocks: the first of them in code order.
+std::string stockList(Call &c, const char *where, int carino, StockList list)
+{
+    ResultSet rs;
+    addStockColumns(rs, list);
+    DataPacketWriter w(rs.columns, DataPacketWriter::Form::JsonString);
+    if (list == StockList::Campaign && c.i(1) == 4) // customers of type 4 get no campaigns
+        return w.finish();
+    const Pricing p = loadPricing(c.db, carino);
+    c.db.forEachRow(std::string(kStockSelect) + " WHERE " + where + " ORDER BY s.kod LIMIT ?",
+                    {c.app.options.searchLimit},
+                    [&](const DbCell *row, size_t) { writeStockRow(w, row, p, list); });
+    return w.finish();
 }
 
 std::string YenilerVer2(Call &c)
 {
-    ResultSet rs;
-    addStockColumns(rs, StockList::New);
-    QueryResult q = c.db.query(std::string(kStockSelect)
-                               + " WHERE s.yeni = 1 ORDER BY s.kod LIMIT ?",
-                               {c.app.options.searchLimit});
-    Pricing p = loadPricing(c.db, c.i(0));
-    for (const DbRow &row : q.rows)
-        addStockRow(rs, q, row, p, StockList::New);
-    return resultPacket(rs);
+    return stockList(c, "s.yeni = 1", c.i(0), StockList::New);
 }
 
 std::string KampanyaliVer2(Call &c)
 {
-    ResultSet rs;
-    addStockColumns(rs, StockList::Campaign);
-    if (c.i(1) == 4) // customers of type 4 are not offered campaigns
-        return resultPacket(rs);
-    QueryResult q = c.db.query(std::string(kStockSelect)
-                               + " WHERE s.kampanya > 0 ORDER BY s.kod LIMIT ?",
-                               {c.app.options.searchLimit});
-    Pricing p = loadPricing(c.db, c.i(0));
-    for (const DbRow &row : q.rows)
-        addStockRow(rs, q, row, p, StockList::Campaign);
-    return resultPacket(rs);
+    return stockList(c, "s.kampanya > 0", c.i(0), StockList::Campaign);
 }
 
 std::string ResimVer5(Call &c)

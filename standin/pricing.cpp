@@ -1,5 +1,6 @@
 #include "pricing.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -10,9 +11,13 @@ double round2(double v)
 {
     // Through the shortest decimal text, so 1.005 (stored as 1.00499...) rounds up
     // as the decimal amount the user sees.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10f", std::fabs(v));
-    double a = std::strtod(buf, nullptr);
+    // (Exactly the digits of printf's "%.10f" and the value strtod reads back, at
+    // a fraction of their cost: every stock row of a search rounds several prices.)
+    char buf[400];
+    auto printed = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed,
+                                 10);
+    double a = 0;
+    std::from_chars(buf, printed.ptr, a);
     double r = std::floor(a * 100.0 + 0.5 + 1e-9) / 100.0;
     return v < 0 ? -r : r;
 }
