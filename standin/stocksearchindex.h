@@ -1,7 +1,8 @@
 // The folded search texts of all stocks in code order, held in memory so that a
-// search is a scan of one array rather than a walk over thousands of database
-// pages (whose cache every basket change of another connection invalidates).
-// Codes and search texts do not change while the server runs; only prices do.
+// search is a scan of one block of text rather than a walk over thousands of
+// database pages (whose cache every basket change of another connection
+// invalidates). Codes and search texts do not change while the server runs; only
+// prices do.
 #pragma once
 
 #include "storage.h"
@@ -25,7 +26,10 @@ private:
 
     std::once_flag m_loaded;
     std::vector<int> m_stokno;
-    std::vector<std::string> m_arama;
+    // All search texts one after the other, each followed by a NUL; text k
+    // starts at m_start[k] (one more entry marks the end).
+    std::string m_text;
+    std::vector<size_t> m_start;
 };
 
 } // namespace standin
