@@ -122,10 +122,7 @@ void DataPacketWriter::escaped(std::string_view s)
 
 void DataPacketWriter::text(std::string_view utf8)
 {
-    DbCell c;
-    c.kind = DbValue::Text;
-    c.s = utf8;
-    cell(c);
+    cell(DbCell::fromText(utf8));
 }
 
 void DataPacketWriter::cell(const DbCell &v)

@@ -54,6 +54,13 @@ struct DbCell
 
     DbCell() = default;
     DbCell(const DbValue &v) : kind(v.kind), i(v.i), d(v.d), s(v.s) {}
+    static DbCell fromText(std::string_view utf8)
+    {
+        DbCell c;
+        c.kind = DbValue::Text;
+        c.s = utf8;
+        return c;
+    }
 
     bool isNull() const { return kind == DbValue::Null; }
     DbValue value() const; // a copy that owns its text

@@ -72,10 +72,7 @@ void JsonTableWriter::null()
 
 void JsonTableWriter::text(std::string_view utf8)
 {
-    DbCell c;
-    c.kind = DbValue::Text;
-    c.s = utf8;
-    cell(c);
+    cell(DbCell::fromText(utf8));
 }
 
 void JsonTableWriter::cell(const DbCell &v)
