@@ -39,9 +39,9 @@ if [ $build_first = 1 ]; then
 fi
 
 if [ $quick = 1 ]; then
-    search_runs=2; history_runs=2; load_seconds=5; starts=3
+    search_runs=2; history_runs=2; load_seconds=5; search_load_seconds=5; starts=3
 else
-    search_runs=5; history_runs=5; load_seconds=30; starts=7
+    search_runs=5; history_runs=5; load_seconds=30; search_load_seconds=15; starts=7
 fi
 
 work=$(mktemp -d)
@@ -79,6 +79,8 @@ run search "$build/bench/search/bench_search" --runs $search_runs
 run history "$build/bench/account/bench_tumsiparisler" --runs $history_runs
 run grid "$build/bench/grid/bench_grid"
 run standin "$build/bench/standin/bench_standin_load" --clients 50 --seconds $load_seconds
+run standin_search "$build/bench/standin/bench_standin_load" --clients 50 \
+    --seconds $search_load_seconds --searches 100
 run startup bash "$root/bench/startup.sh" --runs $starts --client "$build/orvan-b2b" \
     --standin "$build/standin/orvan-standin"
 run apphelpers "$build/bench/app/bench_apphelpers"
@@ -174,13 +176,23 @@ grid_filter_sort=$(maxof "$(after grid 'sort by text column' 'repaint')" \
 grid_row_heap=$(after grid 'first grid shown with them' 'heap *[0-9.]* MB (')
 grid_row_resident=$(after grid 'first grid shown with them' 'resident *[0-9.]* MB (')
 
-load_calls=$(after standin 'clients' 'calls,')
+load_calls=$(after standin 'calls/s' 'calls,')
 load_search_p50=$(after standin 'searches:' 'p50')
 load_search_p99=$(after standin 'searches:' 'p99')
 load_basket_p99=$(after standin 'basket changes:' 'p99')
-load_errors=$(after standin 'clients' 'errors')
-load_cores=$(after standin 'process CPU:' 'wall time (')
-load_cpu_call=$(after standin 'process CPU:' 'cores),')
+load_errors=$(after standin 'calls/s' 'errors')
+load_cores=$(after standin 'server CPU:' 'wall time (')
+load_cpu_call=$(after standin 'server CPU:' 'cores),')
+load_client_call=$(after standin 'client process:' 'CPU (')
+# loadavg NAME: the load average printed before the run of NAME ("a, b, c").
+loadavg() {
+    grep -F -m1 'load average before the run:' "$work/$1.out" 2>/dev/null \
+        | sed 's/.*run: //'
+}
+load_avg=$(loadavg standin)
+search_cpu_call=$(after standin_search 'server CPU:' 'cores),')
+search_cores=$(after standin_search 'server CPU:' 'wall time (')
+search_avg=$(loadavg standin_search)
 load_queue=
 if [ -n "$load_calls" ] && [ "$load_calls" != 0 ]; then
     load_queue=$(awk -v c="$load_calls" 'BEGIN { printf "%.0f", 50 * 1000 / c }')
@@ -279,9 +291,17 @@ row "Grid filter or sort of 50,000 rows with repaint, slowest of five kinds" \
 row "Order history of 100,000 lines, request to rows shown, median" \
     "|" "$(orblank "$history_shown") ms" \
     "|" "under 1.5 s" "|" "$(verdict "$history_shown" 1500)" "|" "$(cmd history)"
-row "Stand-in, stock search p99 with 50 clients" \
-    "|" "$(orblank "$load_search_p99") ms" \
+row "Order history of 100,000 lines, the stand-in's first byte, median" \
+    "|" "$(orblank "$history_first") ms (last byte $(orblank "$history_last") ms)" \
+    "|" "within 300 ms" "|" "$(verdict "$history_first" 300)" "|" "$(cmd history)"
+row "Stand-in, stock search p99 with 50 clients (a separate process)" \
+    "|" "$(orblank "$load_search_p99") ms (load average before the run $(orblank \
+    "$load_avg"))" \
     "|" "under 50 ms" "|" "$(verdict "$load_search_p99" 50)" "|" "$(cmd standin)"
+row "Stand-in, server CPU per stock search of 200 rows" \
+    "|" "$(orblank "$search_cpu_call") ms (load average before the run $(orblank \
+    "$search_avg"))" \
+    "|" "at most 0.5 ms" "|" "$(verdict "$search_cpu_call" 0.5)" "|" "$(cmd standin_search)"
 echo
 echo "## Figures without a target"
 echo
@@ -303,7 +323,9 @@ row "Start-up: start of the process to the login window mapped, median of $start
     "|" "$(orblank "$startup_ms") ms" "|" "$(cmd startup)"
 row "Stand-in under 50 clients (80 % stock searches of 200 rows, 20 % basket changes)" \
     "|" "$(orblank "$load_calls") calls/s, search p50 $(orblank "$load_search_p50") ms," \
-    "basket change p99 $(orblank "$load_basket_p99") ms, $(orblank "$load_errors") errors" \
+    "basket change p99 $(orblank "$load_basket_p99") ms, $(orblank "$load_errors") errors;" \
+    "server CPU $(orblank "$load_cpu_call") ms a call ($(orblank "$load_cores") cores)," \
+    "client process $(orblank "$load_client_call") ms of CPU a call" \
     "|" "$(cmd standin)"
 echo
 echo "## Where a target is missed"
@@ -358,20 +380,32 @@ if [ "$(verdict "$history_shown" 1500)" != met ]; then
     echo "  to the rows shown, not under 1.5 s. Measured on their own, the stand-in takes"
     echo "  $(orblank "$history_first") ms to the first byte of its answer to a plain request"
     echo "  ($(orblank "$history_last") ms to the last), and the client's copy of the lines into"
-    echo "  its dataset $(orblank "$history_copy") ms: most of the time is the stand-in building"
-    echo "  the answer, not the client."
+    echo "  its dataset $(orblank "$history_copy") ms."
+fi
+if [ "$(verdict "$history_first" 300)" != met ]; then
+    missed=1
+    echo "- **First byte of the order history of 100,000 lines**: $(orblank "$history_first") ms,"
+    echo "  not within 300 ms. The answer is a JSON table, one array per column, so the rows"
+    echo "  can only follow once the last one is read; its head (the column descriptors)"
+    echo "  leaves as soon as the table is known to be large."
 fi
 if [ "$(verdict "$load_search_p99" 50)" != met ]; then
     missed=1
     echo "- **Stand-in search p99 with 50 clients**: $(orblank "$load_search_p99") ms, not"
-    echo "  under 50 ms. The 50 clients are threads of the benchmark's process beside the"
-    echo "  server's workers, on the $(nproc) cores of this machine, which the run kept busy"
-    echo "  ($(orblank "$load_cores") cores on average, $(orblank "$load_cpu_call") ms of CPU a"
-    echo "  call, server and client together). As each client waits for its answer before"
-    echo "  its next call, the mean time of a call is 50 clients / $(orblank "$load_calls")"
-    echo "  calls a second = $(orblank "$load_queue") ms: the calls wait their turn for a core"
-    echo "  (the median search is $(orblank "$load_search_p50") ms), so the p99 is queueing"
-    echo "  more than the work of one search."
+    echo "  under 50 ms (load average before the run $(orblank "$load_avg")). The server used"
+    echo "  $(orblank "$load_cores") cores on average, $(orblank "$load_cpu_call") ms of its own"
+    echo "  CPU a call, on the $(nproc) cores of this machine, which it shares with the client"
+    echo "  process. As each client waits for its answer before its next call, the mean time"
+    echo "  of a call is 50 clients / $(orblank "$load_calls") calls a second ="
+    echo "  $(orblank "$load_queue") ms: the calls wait their turn for a core (the median search"
+    echo "  is $(orblank "$load_search_p50") ms), so the p99 is queueing more than the work of"
+    echo "  one search."
+fi
+if [ "$(verdict "$search_cpu_call" 0.5)" != met ]; then
+    missed=1
+    echo "- **Stand-in server CPU per stock search**: $(orblank "$search_cpu_call") ms, above"
+    echo "  0.5 ms (load average before the run $(orblank "$search_avg"); CPU time grows"
+    echo "  when other processes share the cores and their caches)."
 fi
 [ $missed = 0 ] && echo "Every target is met in this run."
 if [ $failures != 0 ]; then
@@ -398,8 +432,14 @@ background and only the attach of its result runs on the UI thread.
   computer check; the time runs from the start of the process to the login
   window being mapped, polled every 5 ms; the file cache is warm (one start
   before the timed ones).
-- The stand-in load run starts the stand-in in the benchmark's own process with
-  20,000 stocks and 8 workers; its 50 clients are threads of the same process.
+- The stand-in load runs start the stand-in in the benchmark's own process with
+  20,000 stocks and 8 workers; the 50 clients are threads of a second process (the
+  benchmark started again with \`--client\`), so the server's CPU time, read from
+  \`/proc/<pid>/stat\` (user and system time) before and after the run and divided by
+  the calls, is its own. CPU per call holds up on a busy machine better than the
+  latencies, which is why the load average is given beside them.
+- The order history's first byte is the stand-in's own: a plain request on a socket,
+  the time to the first byte of the answer.
 
 ## Full output
 
@@ -410,6 +450,7 @@ section search "Stock search of 20,000 rows"
 section history "Order history of 100,000 lines"
 section grid "Grid of 50,000 rows"
 section standin "Stand-in under 50 clients"
+section standin_search "Stand-in under 50 clients, stock searches only"
 section startup "Start-up to the login window"
 section apphelpers "Hex pictures and rounding"
 section look "Self-drawn widgets"
