@@ -163,7 +163,7 @@ search_attach=$(after search 'attach and relayout on the UI thread: median' 'max
 search_stall_all=$(maxof "$search_stall" "$search_attach")
 
 history_shown=$(after history 'runs: request -> rows shown' 'rows shown')
-history_stall=$(after history 'longest UI stall: median' 'median')
+history_stall=$(after history 'longest UI stall: median' 'max')
 history_first=$(after history 'stand-in answer' 'first byte')
 history_last=$(after history 'stand-in answer' 'last byte')
 history_copy=$(after history 'parts (median of' 'copy into the dataset')
@@ -290,7 +290,10 @@ row "Grid filter or sort of 50,000 rows with repaint, slowest of five kinds" \
     "|" "under 300 ms" "|" "$(verdict "$grid_filter_sort" 300)" "|" "$(cmd grid)"
 row "Order history of 100,000 lines, request to rows shown, median" \
     "|" "$(orblank "$history_shown") ms" \
-    "|" "under 1.5 s" "|" "$(verdict "$history_shown" 1500)" "|" "$(cmd history)"
+    "|" "under 1 s" "|" "$(verdict "$history_shown" 1000)" "|" "$(cmd history)"
+row "Longest UI stall while those lines load, worst run (background load, then the attach)" \
+    "|" "$(orblank "$history_stall") ms" \
+    "|" "at most 50 ms" "|" "$(verdict "$history_stall" 50)" "|" "$(cmd history)"
 row "Order history of 100,000 lines, the stand-in's first byte, median" \
     "|" "$(orblank "$history_first") ms (last byte $(orblank "$history_last") ms)" \
     "|" "within 300 ms" "|" "$(verdict "$history_first" 300)" "|" "$(cmd history)"
@@ -317,8 +320,6 @@ row "Memory per loaded stock row: what the grid showing 50,000 rows adds" \
     "resident, with the first paint's fonts and pictures)" "|" "$(cmd grid)"
 row "Memory per loaded stock row, decoded and shown" \
     "|" "about $(orblank "$row_total_heap") bytes of heap" "|" "the two above"
-row "Longest UI stall while the order history of 100,000 lines loads, median" \
-    "|" "$(orblank "$history_stall") ms" "|" "$(cmd history)"
 row "Start-up: start of the process to the login window mapped, median of $starts starts" \
     "|" "$(orblank "$startup_ms") ms" "|" "$(cmd startup)"
 row "Stand-in under 50 clients (80 % stock searches of 200 rows, 20 % basket changes)" \
@@ -374,10 +375,10 @@ if [ "$(verdict "$grid_attach" 100)" != met ] \
     echo "- **Grid of 50,000 rows**: attach $(orblank "$grid_attach") ms (target under 100 ms),"
     echo "  slowest filter or sort $(orblank "$grid_filter_sort") ms (target under 300 ms)."
 fi
-if [ "$(verdict "$history_shown" 1500)" != met ]; then
+if [ "$(verdict "$history_shown" 1000)" != met ]; then
     missed=1
     echo "- **Order history of 100,000 lines**: $(orblank "$history_shown") ms from the request"
-    echo "  to the rows shown, not under 1.5 s. Measured on their own, the stand-in takes"
+    echo "  to the rows shown, not under 1 s. Measured on their own, the stand-in takes"
     echo "  $(orblank "$history_first") ms to the first byte of its answer to a plain request"
     echo "  ($(orblank "$history_last") ms to the last), and the client's copy of the lines into"
     echo "  its dataset $(orblank "$history_copy") ms."
@@ -388,6 +389,11 @@ if [ "$(verdict "$history_first" 300)" != met ]; then
     echo "  not within 300 ms. The answer is a JSON table, one array per column, so the rows"
     echo "  can only follow once the last one is read; its head (the column descriptors)"
     echo "  leaves as soon as the table is known to be large."
+fi
+if [ "$(verdict "$history_stall" 50)" != met ]; then
+    missed=1
+    echo "- **UI stall while the order history loads**: $(orblank "$history_stall") ms at"
+    echo "  worst, above 50 ms."
 fi
 if [ "$(verdict "$load_search_p99" 50)" != met ]; then
     missed=1
@@ -414,9 +420,9 @@ if [ $failures != 0 ]; then
 fi
 cat <<EOF
 
-The order history window loads its rows on the UI thread before it is shown, so
-its whole load is one stall of the UI thread; the stock search loads in the
-background and only the attach of its result runs on the UI thread.
+The stock search and the windows that load before they are shown (the order
+history among them) make their call and decode on a pool thread; only the attach
+of the result runs on the UI thread.
 
 ## Notes on the measurements
 

@@ -1,11 +1,14 @@
 // Order history benchmark: the stand-in server holds 100,000 ordered lines of one
 // customer; "Tüm Siparişler" opens the order history of every stock as a user
-// would. The window loads on the UI thread before it is shown, so the whole load
-// is one stall of the UI thread. Printed per run:
+// would. The call and the decode run on a pool thread while the main window shows
+// it is busy; the UI thread only waits in its event loop, then attaches the rows
+// and shows the window. Printed per run:
 //   - request → rows shown: from the call of the opener to the first paint of
 //     the grid with its rows;
 //   - longest UI stall: the largest gap between the ticks of a 5 ms timer on the
-//     UI thread over the same span;
+//     UI thread over the same span, with when it ended and when the rows were
+//     attached (a stall ending after the attach is the attach, the show or the
+//     first paint);
 //   - the parts of the load measured on their own: the stand-in's own time to
 //     the first byte of its answer and to its last byte (a raw request), the
 //     remote call with the transfer and the reading of the answer, and the copy
@@ -178,19 +181,24 @@ int main(int argc, char **argv)
         BoyamaGozcusu gozcu;
         qint64 sonTik = 0;
         qint64 enUzun = 0;
+        qint64 enUzunSonu = 0;   // when the longest stall ended
+        qint64 verildi = -1;     // rows attached, the window about to show
         bool goruldu = false;
         int satir = 0;
         QTimer prob;
         prob.setInterval(5);
         QObject::connect(&prob, &QTimer::timeout, [&] {
             const qint64 simdi = saat.elapsed();
-            if (!goruldu)
-                enUzun = std::max(enUzun, simdi - sonTik);
+            if (!goruldu && simdi - sonTik > enUzun) {
+                enUzun = simdi - sonTik;
+                enUzunSonu = simdi;
+            }
             sonTik = simdi;
         });
         setModalGosterici([&](QDialog &pencere) {
             auto *t = qobject_cast<Ttumsiparisler *>(&pencere);
             satir = t ? t->cxGrid1()->model()->rowCount() : 0;
+            verildi = saat.elapsed();
             gozcu.saat = &saat;
             if (t)
                 t->cxGrid1()->view()->viewport()->installEventFilter(&gozcu);
@@ -198,7 +206,11 @@ int main(int argc, char **argv)
             while (gozcu.boyandi < 0 && saat.elapsed() < 120000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             const qint64 simdi = saat.elapsed();
-            enUzun = std::max(enUzun, std::min<qint64>(simdi, gozcu.boyandi) - sonTik);
+            const qint64 son = std::min<qint64>(simdi, gozcu.boyandi);
+            if (son - sonTik > enUzun) {
+                enUzun = son - sonTik;
+                enUzunSonu = son;
+            }
             goruldu = true;
             pencere.hide();
             return int(QDialog::Accepted);
@@ -222,8 +234,10 @@ int main(int argc, char **argv)
             continue;
         }
         olcumler.append(o);
-        std::printf("run %d: %d rows, request -> rows shown %.0f ms, longest UI stall %.0f ms\n",
-                    k, o.satir, o.gorundu, o.duraklama);
+        std::printf("run %d: %d rows, request -> rows shown %.0f ms, longest UI stall %.0f ms "
+                    "(ended at %lld ms; rows attached at %lld ms)\n", k, o.satir, o.gorundu,
+                    o.duraklama, static_cast<long long>(enUzunSonu),
+                    static_cast<long long>(verildi));
     }
     setModalGosterici({});
 
@@ -233,11 +247,11 @@ int main(int argc, char **argv)
         gorundu << o.gorundu;
         duraklama << o.duraklama;
     }
-    std::printf("\nmedian of %d runs: request -> rows shown %.0f ms (max %.0f; target 1500)\n",
+    std::printf("\nmedian of %d runs: request -> rows shown %.0f ms (max %.0f; target 1000)\n",
                 int(olcumler.size()), medyan(gorundu),
                 *std::max_element(gorundu.begin(), gorundu.end()));
-    std::printf("longest UI stall: median %.0f ms (the window loads on the UI thread before it "
-                "is shown)\n", medyan(duraklama));
+    std::printf("longest UI stall: median %.0f ms (max %.0f; target 50)\n", medyan(duraklama),
+                *std::max_element(duraklama.begin(), duraklama.end()));
 
     return 0;
 }

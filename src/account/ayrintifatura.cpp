@@ -4,6 +4,8 @@
 #include "account/modalgosterim.h"
 #include "app/anapencerebaglami.h"
 #include "app/moneyformat.h"
+#include "app/pencereyukleme.h"
+#include "server/serverconnection.h"
 #include "server/servermethods.h"
 #include "server/sonucbilgisi.h"
 #include "widgets/grid.h"
@@ -217,16 +219,23 @@ void Tayrinti_fatura::EnIyile()
 void FaturaAc(AnaPencereBaglami &ana, int idno)
 {
     Tayrinti_fatura pencere(ana.pencere());
-    ServerConnection &baglanti = ana.bagc();
-    const int carino = ana.sbilgi().CARINO();
+    const TSonucBilgisi &oturum = ana.sbilgi();
+    const int carino = oturum.CARINO();
     hataRaporuyla([&] {
-        // FaturaUstAl, then FaturaAltAl
-        baglanipTabloYukle(baglanti, [carino, idno](TServerMethods1Client &proxy) {
-            return proxy.FaturaGetir(carino, idno);
-        }, pencere.fatura);
-        baglanipTabloYukle(baglanti, [idno](TServerMethods1Client &proxy) {
-            return proxy.FaturaAltGetir(idno);
-        }, pencere.alt);
+        // FaturaUstAl, then FaturaAltAl, on a clone of the main connection on a
+        // pool thread; the window's datasets are not attached yet.
+        const std::shared_ptr<ServerConnection> klon = ana.bagc().clone();
+        ServerConnection &baglanti = *klon;
+        const bool yuklendi = arkaPlandaYukle(ana.pencere(), [&] {
+            baglanipTabloYukle(baglanti, [carino, idno](TServerMethods1Client &proxy) {
+                return proxy.FaturaGetir(carino, idno);
+            }, pencere.fatura);
+            baglanipTabloYukle(baglanti, [idno](TServerMethods1Client &proxy) {
+                return proxy.FaturaAltGetir(idno);
+            }, pencere.alt);
+        }, [&oturum, carino] { return oturum.CARINO() == carino; });
+        if (!yuklendi)
+            return;
         pencere.EnIyile();
         modalGoster(pencere);
     });

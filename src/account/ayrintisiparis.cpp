@@ -5,7 +5,9 @@
 #include "account/siparisaltpaneli.h"
 #include "account/siparissatirkolonlari.h"
 #include "account/siparistoplami.h"
+#include "app/pencereyukleme.h"
 #include "server/baglan.h"
+#include "server/serverconnection.h"
 #include "server/servermethods.h"
 #include "widgets/grid.h"
 #include "widgets/gridexport.h"
@@ -103,8 +105,14 @@ void siparisAyrintisiniAc(QWidget *sahip, ServerConnection &baglanti, int carino
 {
     Tayrinti_siparis pencere(sahip);
     hataRaporuyla([&] {
-        SiparisSatirlariAl(baglanti, carino, pencere.sepet, idno);
-        SiparisDipAl(baglanti, pencere.asagi, idno);
+        // The lines and the footer arrive on a clone of the connection, on a pool
+        // thread, while the window is not attached to them yet.
+        const std::shared_ptr<ServerConnection> klon = baglanti.clone();
+        if (!arkaPlandaYukle(sahip, [&] {
+                SiparisSatirlariAl(*klon, carino, pencere.sepet, idno);
+                SiparisDipAl(*klon, pencere.asagi, idno);
+            }))
+            return;
         pencere.cxGrid2()->attach(&pencere.sepet);
         pencere.SepetHesapla();
         modalGoster(pencere);

@@ -6,9 +6,12 @@
 #include "app/documentsfolder.h"
 #include "app/moneyformat.h"
 #include "app/pdfbelgesi.h"
+#include "app/pencereyukleme.h"
 #include "server/baglan.h"
 #include "server/resultcopy.h"
+#include "server/serverconnection.h"
 #include "server/servermethods.h"
+#include "server/sonucbilgisi.h"
 #include "widgets/grid.h"
 #include "widgets/gridexport.h"
 
@@ -119,17 +122,25 @@ void TahsilatAc(AnaPencereBaglami &ana, int idno)
 {
     Tayrinti_tahsilat pencere(ana.pencere());
     ServerConnection &baglanti = ana.bagc();
+    const TSonucBilgisi &oturum = ana.sbilgi();
+    const int carino = oturum.CARINO();
     int sanalPosNo = 0;
     hataRaporuyla([&] {
-        // TahsilatAl: the collection, then its virtual-POS number, then the copy.
-        if (Baglan(baglanti, true)) {
-            BaglantiKapatici kapatici(baglanti);
-            TServerMethods1Client proxy(baglanti);
+        // TahsilatAl: the collection, then its virtual-POS number, then the copy;
+        // on a clone of the main connection on a pool thread.
+        const std::shared_ptr<ServerConnection> klon = baglanti.clone();
+        const bool yuklendi = arkaPlandaYukle(ana.pencere(), [&] {
+            if (!Baglan(*klon, true))
+                return;
+            BaglantiKapatici kapatici(*klon);
+            TServerMethods1Client proxy(*klon);
             const TableReader *tablo = proxy.Tahsilat(idno);
             sanalPosNo = proxy.SanalposSiranoVer(idno);
             if (tablo)
                 copyReader(*tablo, pencere.TAH);
-        }
+        }, [&oturum, carino] { return oturum.CARINO() == carino; });
+        if (!yuklendi)
+            return;
         pencere.EnIyile();
         pencere.belgeyaz()->setVisible(sanalPosNo > 0);
         pencere.con = &baglanti;

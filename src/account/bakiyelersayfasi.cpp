@@ -20,7 +20,7 @@ BakiyelerSayfasi::BakiyelerSayfasi(AnaPencereBaglami *baglam, QWidget *parent)
 void BakiyelerSayfasi::sayfaGosterildi()
 {
     sayfaGizlendi();
-    auto *pencere = new Tbakiyesiparisler(this);
+    const QPointer<Tbakiyesiparisler> pencere = new Tbakiyesiparisler(this);
     pencere->bagim = &m_baglam->bagc();
     pencere->bilgi = &m_baglam->sbilgi();
     pencere->kolonKurallariniUygula(BakiyeAcilisi::SekmeSayfasi,
@@ -28,11 +28,15 @@ void BakiyelerSayfasi::sayfaGosterildi()
     pencere->setWindowFlags(Qt::Widget);   // no border: a part of the page
     pencere->alt()->Button1->hide();
     pencere->setGeometry(0, 0, width(), height());
-    if (!hataRaporuyla([pencere] { pencere->BakiyeAlalim(); })) {
-        delete pencere;
+    // Kept while it loads, so that leaving the page meanwhile frees it and its
+    // load is dropped.
+    m_pencere = pencere;
+    bool yuklendi = false;
+    if (!hataRaporuyla([&] { yuklendi = pencere->BakiyeAlalim(); }) || !yuklendi) {
+        if (pencere && m_pencere == pencere)
+            sayfaGizlendi();
         return;
     }
-    m_pencere = pencere;
     pencere->show();
     pencere->setGeometry(0, 0, width(), height());
 }

@@ -10,7 +10,9 @@
 #include "account/siparistoplami.h"
 #include "app/anapencerebaglami.h"
 #include "app/mesajkutusu.h"
+#include "app/pencereyukleme.h"
 #include "app/picturelists.h"
+#include "server/serverconnection.h"
 #include "server/servermethods.h"
 #include "server/sonucbilgisi.h"
 #include "widgets/grid.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -134,13 +137,25 @@ void Tbakiyesiparisler::kolonKurallariniUygula(BakiyeAcilisi acilis, int musteri
         kolonuKapat(*m_grid, QStringLiteral("DURUM"));
 }
 
-void Tbakiyesiparisler::BakiyeAlalim()
+bool Tbakiyesiparisler::BakiyeAlalim()
 {
     DataSet yeni;
     const int carino = bilgi ? bilgi->CARINO() : 0;
-    acipTabloYukle(*bagim, [carino](TServerMethods1Client &proxy) {
-        return proxy.BakiyelerVer2(carino);
-    }, yeni);
+    // The call runs on a clone of bagim (which may be the main connection itself),
+    // so nothing the UI thread uses is touched by the pool thread. The opener is
+    // busy until the first load; afterwards (a reload after a change) the window
+    // itself is.
+    const std::shared_ptr<ServerConnection> klon = bagim->clone();
+    const QPointer<Tbakiyesiparisler> self(this);
+    const TSonucBilgisi *oturum = bilgi;
+    QWidget *soran = isVisible() || !parentWidget() ? this : parentWidget();
+    const bool yuklendi = arkaPlandaYukle(soran, [klon, &yeni, carino] {
+        acipTabloYukle(*klon, [carino](TServerMethods1Client &proxy) {
+            return proxy.BakiyelerVer2(carino);
+        }, yeni);
+    }, [self, oturum, carino] { return self && (!oturum || oturum->CARINO() == carino); });
+    if (!yuklendi)
+        return false;
     // The fresh rows replace the list in one step; the focus moves to the first
     // line, whose order's footer is fetched then.
     m_yukleniyor = true;
@@ -152,6 +167,7 @@ void Tbakiyesiparisler::BakiyeAlalim()
     kolonlariDuzenle();
     BakiyeToplamlari();
     odakDegisti(m_grid->focusedRecord());
+    return true;
 }
 
 void Tbakiyesiparisler::BakiyeToplamlari()
@@ -295,6 +311,7 @@ void Tbakiyesiparisler::F1Click()
     const double oran = pencere.iskonto();
     const double fiyat = pencere.fiyat();
     // FiyatiDegistir
+    const QPointer<Tbakiyesiparisler> self(this);
     const bool tamam = hataRaporuyla([&] {
         degisiklikGonder([&](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi> k) {
             proxy.BakiyeFiyatDegistir(std::move(k), 0, sirano, satirNo, miktar, miktar, barkod,
@@ -302,7 +319,7 @@ void Tbakiyesiparisler::F1Click()
         });
         BakiyeAlalim();
     });
-    if (tamam) {
+    if (tamam && self) {
         QMessageBox kutu(QMessageBox::Information, QStringLiteral("Bilgi"),
                          QStringLiteral("Fiyat Değiştirildi !"), QMessageBox::Ok, this);
         modalGoster(kutu);
@@ -315,7 +332,8 @@ void BakiyeSiparisleriAc(AnaPencereBaglami &ana)
     pencere.bagim = &ana.bagc();
     pencere.bilgi = &ana.sbilgi();
     pencere.kolonKurallariniUygula(BakiyeAcilisi::Bakiyeleriniz, ana.sbilgi().MusteriTipi());
-    if (!hataRaporuyla([&] { pencere.BakiyeAlalim(); }))
+    bool yuklendi = false;
+    if (!hataRaporuyla([&] { yuklendi = pencere.BakiyeAlalim(); }) || !yuklendi)
         return;
     pencere.Goster();
     modalGoster(pencere);
@@ -331,7 +349,8 @@ void cariBakiyeSiparisleriniGoster(QWidget *sahip, ServerConnection &baglanti,
     pencere.bilgi = kopya.get();
     pencere.setWindowState(Qt::WindowMaximized);
     pencere.kolonKurallariniUygula(BakiyeAcilisi::CariSecimi, kopya->MusteriTipi());
-    if (!hataRaporuyla([&] { pencere.BakiyeAlalim(); }))
+    bool yuklendi = false;
+    if (!hataRaporuyla([&] { yuklendi = pencere.BakiyeAlalim(); }) || !yuklendi)
         return;
     modalGoster(pencere);
 }

@@ -47,8 +47,11 @@ public:
     void kolonKurallariniUygula(BakiyeAcilisi acilis, int musteriTipi);
 
     // Loads the list (plain open: an error is raised to the caller), then the
-    // totals and the footer.
-    void BakiyeAlalim();
+    // totals and the footer. The call and the decode run on a pool thread while
+    // the asking window is busy; false when the result was dropped (the window
+    // was closed or the customer switched meanwhile, or another window was
+    // loading): the window may be gone then.
+    bool BakiyeAlalim();
     // Left edge 50, the screen's width less 100, its height less 150.
     void Goster();
 

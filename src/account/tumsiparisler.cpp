@@ -4,6 +4,8 @@
 #include "account/modalgosterim.h"
 #include "account/siparissatirkolonlari.h"
 #include "app/anapencerebaglami.h"
+#include "app/pencereyukleme.h"
+#include "server/serverconnection.h"
 #include "server/servermethods.h"
 #include "server/sonucbilgisi.h"
 #include "widgets/grid.h"
@@ -60,17 +62,24 @@ void Ttumsiparisler::kolonKurallariniUygula(int musteriTipi)
         kolonuKapat(*m_grid, QStringLiteral("DURUM"));
 }
 
-void Ttumsiparisler::Getir()
+bool Ttumsiparisler::Getir()
 {
     DataSet yeni;
     const int carino = bilgi ? bilgi->CARINO() : 0;
     const int stok = stokno;
-    acipTabloYukle(*bagim, [carino, stok](TServerMethods1Client &proxy) {
-        return proxy.TumSiparislerVer(carino, stok);
-    }, yeni);
+    ServerConnection &baglanti = *bagim;
+    const TSonucBilgisi *oturum = bilgi;
+    const bool yuklendi = arkaPlandaYukle(parentWidget(), [&baglanti, &yeni, carino, stok] {
+        acipTabloYukle(baglanti, [carino, stok](TServerMethods1Client &proxy) {
+            return proxy.TumSiparislerVer(carino, stok);
+        }, yeni);
+    }, [oturum, carino] { return !oturum || oturum->CARINO() == carino; });
+    if (!yuklendi)
+        return false;
     m_grid->detach();
     bakiyesepet.assignFrom(std::move(yeni));
     m_grid->attach(&bakiyesepet);
+    return true;
 }
 
 void Ttumsiparisler::Goster()
@@ -86,7 +95,8 @@ void TumSiparislerAc(AnaPencereBaglami &ana, int stokno)
     pencere.stokno = stokno;
     pencere.bagim = ana.bagc().clone();
     pencere.kolonKurallariniUygula(ana.sbilgi().MusteriTipi());
-    if (!hataRaporuyla([&] { pencere.Getir(); }))
+    bool yuklendi = false;
+    if (!hataRaporuyla([&] { yuklendi = pencere.Getir(); }) || !yuklendi)
         return;
     pencere.Goster();
     modalGoster(pencere);

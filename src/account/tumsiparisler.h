@@ -30,8 +30,11 @@ public:
 
     // Salespeople see what is at hand; user type 3 does not see the status.
     void kolonKurallariniUygula(int musteriTipi);
-    // Loads the list on a plain open of bagim; errors are raised to the caller.
-    void Getir();
+    // Loads the list on a plain open of bagim, on a pool thread while the opener
+    // (the parent window) shows it is busy; errors are raised to the caller.
+    // False when the result was dropped (the opener was closed, the customer was
+    // switched meanwhile, or another window was loading).
+    bool Getir();
     // Left 50, top 50, the screen's width less 100, its height less 150.
     void Goster();
 

@@ -1,6 +1,7 @@
 #include "sales/raporform.h"
 
 #include "app/moneyformat.h"
+#include "app/pencereyukleme.h"
 #include "app/theme.h"
 #include "sales/raporkurallari.h"
 #include "sales/satiscagrilari.h"
@@ -139,14 +140,21 @@ void Traporform::Button1Click()
 
 void Traporform::yukle(bool siparisler)
 {
+    // The call runs on a pool thread, on a clone of the window's connection and a
+    // copy of the session record taken here, while the window shows it is busy.
     DataSet yeni;
     bool yuklendi = false;
+    const std::shared_ptr<ServerConnection> klon = m_bag->clone();
+    const std::shared_ptr<TSonucBilgisi> oturum = m_sbilgi.kopyasi();
+    const RaporTablosu tur = siparisler ? RaporTablosu::AlinanSiparisler
+                                        : RaporTablosu::EnCokSatilanStoklar;
+    const double tarih1 = raporTarihi(m_tarih1->date());
+    const double tarih2 = raporTarihi(m_tarih2->date());
     try {
-        yuklendi = raporTablosuAl(*m_bag, m_sbilgi,
-                                  siparisler ? RaporTablosu::AlinanSiparisler
-                                             : RaporTablosu::EnCokSatilanStoklar,
-                                  raporTarihi(m_tarih1->date()), raporTarihi(m_tarih2->date()),
-                                  yeni);
+        if (!arkaPlandaYukle(this, [&] {
+                yuklendi = raporTablosuAl(*klon, *oturum, tur, tarih1, tarih2, yeni);
+            }))
+            return;
     } catch (const std::exception &e) {
         reportGeneralError(errorText(e));
         return;

@@ -16,6 +16,7 @@
 #include "app/documentsfolder.h"
 #include "app/kabukac.h"
 #include "app/mesajkutusu.h"
+#include "app/pencereyukleme.h"
 #include "app/sayfayukleme.h"
 #include "fakeanapencere.h"
 #include "hesapfixture.h"
@@ -34,6 +35,7 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -104,6 +106,7 @@ private slots:
     void pdfBoyuTutmazsaKaydedilmez();
     void kabukAcamazsaGoruntuleyici();
     void tumSiparisler();
+    void tumSiparislerArayuzuDondurmaz();
     void sanalPos_data();
     void sanalPos();
 
@@ -441,6 +444,51 @@ void TstHesapBelgeleri::tumSiparisler()
     QCOMPARE(satirlar, -1);
     QCOMPARE(m_hatalar.size(), 1);
     m_hatalar.clear();
+}
+
+void TstHesapBelgeleri::tumSiparislerArayuzuDondurmaz()
+{
+    // The server holds its answer until the UI thread has handled an event posted
+    // during the load: a load on the UI thread would not see it. Meanwhile the
+    // main window is busy and the order history is not shown yet; it shows with
+    // its rows afterwards. A customer switched during the load drops the result.
+    FakeAnaPencere ana(m_sunucu.port());
+    QSemaphore islendi;
+    bool islendiMi = false;
+    bool mesgul = false;
+    bool gosterildi = false;
+    bool carinoDegissin = false;
+    int satirlar = -1;
+    m_sunucu.setHandler(QStringLiteral("TumSiparislerVer"), [&](const QJsonArray &) {
+        QMetaObject::invokeMethod(qApp, [&] {
+            islendiMi = !gosterildi;
+            QWidget *modal = QApplication::activeModalWidget();
+            mesgul = pencereYuklemesiSuruyor() && modal && modal->parentWidget() == ana.pencere()
+                     && ana.pencere()->cursor().shape() == Qt::BusyCursor;
+            if (carinoDegissin)
+                ana.sbilgi().setCARINO(13);
+            islendi.release();
+        }, Qt::QueuedConnection);
+        islendi.tryAcquire(1, 10000);
+        return QJsonArray{acikSatirTablosu(ikiAcikSatir())};
+    });
+    setModalGosterici([&](QDialog &d) {
+        gosterildi = true;
+        if (auto *t = qobject_cast<Ttumsiparisler *>(&d))
+            satirlar = t->cxGrid1()->model()->rowCount();
+        return 0;
+    });
+    TumSiparislerAc(ana, 0);
+    QVERIFY(islendiMi);
+    QVERIFY(mesgul);
+    QCOMPARE(satirlar, 2);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    carinoDegissin = true;
+    gosterildi = false;
+    TumSiparislerAc(ana, 0);
+    QCOMPARE(m_sunucu.calls(QStringLiteral("TumSiparislerVer")).size(), 2);
+    QVERIFY(!gosterildi);
 }
 
 void TstHesapBelgeleri::sanalPos_data()
