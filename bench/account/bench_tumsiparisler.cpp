@@ -175,6 +175,26 @@ int main(int argc, char **argv)
     std::printf("parts (median of 3): call with transfer and reading %.0f ms, copy into the "
                 "dataset %.0f ms\n", medyan(cagrilar), medyan(kopyalar));
 
+    // The same 5 ms timer over two idle seconds: the stall the machine itself
+    // causes (other processes on the cores), to read the figures below against.
+    {
+        QElapsedTimer saat;
+        saat.start();
+        qint64 sonTik = 0;
+        qint64 enUzun = 0;
+        QTimer prob;
+        prob.setInterval(5);
+        QObject::connect(&prob, &QTimer::timeout, [&] {
+            enUzun = std::max(enUzun, saat.elapsed() - sonTik);
+            sonTik = saat.elapsed();
+        });
+        prob.start();
+        while (saat.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        std::printf("longest gap of the 5 ms timer with nothing loading: %lld ms\n",
+                    static_cast<long long>(enUzun));
+    }
+
     QVector<Olcum> olcumler;
     for (int k = 0; k <= kosu; ++k) {   // run 0 warms up
         QElapsedTimer saat;
