@@ -4,19 +4,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <cctype>
 #include <cstdio>
 
 namespace standin {
-
-const std::string *HttpRequest::header(const std::string &lowerName) const
-{
-    for (const auto &h : headers) {
-        if (h.first == lowerName)
-            return &h.second;
-    }
-    return nullptr;
-}
 
 const char *reasonPhrase(int status)
 {
@@ -33,56 +23,6 @@ const char *reasonPhrase(int status)
     case 503: return "Service Unavailable";
     default: return "Status";
     }
-}
-
-std::string percentDecode(const std::string &s, bool plusIsSpace)
-{
-    std::string out;
-    out.reserve(s.size());
-    auto hexval = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    for (size_t k = 0; k < s.size(); ++k) {
-        char c = s[k];
-        if (c == '%' && k + 2 < s.size()) {
-            int a = hexval(s[k + 1]);
-            int b = hexval(s[k + 2]);
-            if (a >= 0 && b >= 0) {
-                out += char(a * 16 + b);
-                k += 2;
-                continue;
-            }
-        }
-        out += (plusIsSpace && c == '+') ? ' ' : c;
-    }
-    return out;
-}
-
-std::vector<std::pair<std::string, std::string>> parseQuery(const std::string &q)
-{
-    std::vector<std::pair<std::string, std::string>> out;
-    size_t pos = 0;
-    while (pos <= q.size()) {
-        size_t amp = q.find('&', pos);
-        if (amp == std::string::npos)
-            amp = q.size();
-        std::string part = q.substr(pos, amp - pos);
-        if (!part.empty()) {
-            size_t eq = part.find('=');
-            std::string k = percentDecode(part.substr(0, eq), true);
-            std::string v = eq == std::string::npos ? std::string()
-                                                    : percentDecode(part.substr(eq + 1), true);
-            out.emplace_back(std::move(k), std::move(v));
-        }
-        pos = amp + 1;
-    }
-    return out;
 }
 
 Responder::Responder(std::shared_ptr<ConnectionLink> link)
@@ -250,82 +190,15 @@ bool HttpConnection::parseHeader(size_t headerEnd)
     m_buffer.erase(0, headerEnd + 4);
     m_request = HttpRequest();
     m_request.peer = m_socket->peerAddress().toString().toStdString();
-    size_t lineEnd = head.find("\r\n");
-    std::string line = head.substr(0, lineEnd);
-    size_t sp1 = line.find(' ');
-    size_t sp2 = line.rfind(' ');
-    if (sp1 == std::string::npos || sp2 == sp1) {
-        fail(400, "malformed request line");
+    const RequestHead read = readRequestHead(head, m_server->m_limits.maxBodyBytes, m_request);
+    if (read.refusal != 0) {
+        fail(read.refusal, read.message);
         return false;
     }
-    m_request.method = line.substr(0, sp1);
-    m_request.target = line.substr(sp1 + 1, sp2 - sp1 - 1);
-    m_request.version = line.substr(sp2 + 1);
-    if (m_request.version != "HTTP/1.1" && m_request.version != "HTTP/1.0") {
-        fail(400, "unsupported HTTP version");
-        return false;
-    }
-    size_t q = m_request.target.find('?');
-    m_request.path = percentDecode(m_request.target.substr(0, q), false);
-    if (q != std::string::npos)
-        m_request.query = m_request.target.substr(q + 1);
-    m_keepAlive = m_request.version == "HTTP/1.1";
-    m_chunkedOk = m_keepAlive;
-    size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
-    int contentLengths = 0;
-    while (pos < head.size()) {
-        size_t e = head.find("\r\n", pos);
-        if (e == std::string::npos)
-            e = head.size();
-        std::string h = head.substr(pos, e - pos);
-        pos = e + 2;
-        size_t colon = h.find(':');
-        if (colon == std::string::npos || colon == 0) {
-            fail(400, "malformed header line");
-            return false;
-        }
-        std::string name = h.substr(0, colon);
-        for (char &c : name)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        std::string value = h.substr(colon + 1);
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-            value.erase(0, 1);
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-            value.pop_back();
-        if (name == "content-length")
-            ++contentLengths;
-        m_request.headers.emplace_back(std::move(name), std::move(value));
-    }
-    if (const std::string *c = m_request.header("connection")) {
-        std::string v = *c;
-        for (char &ch : v)
-            ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        if (v.find("close") != std::string::npos)
-            m_keepAlive = false;
-        else if (v.find("keep-alive") != std::string::npos)
-            m_keepAlive = true;
-    }
-    if (m_request.header("transfer-encoding")) {
-        fail(400, "chunked or other transfer codings are not accepted in requests");
-        return false;
-    }
-    m_bodyLength = 0;
-    if (const std::string *cl = m_request.header("content-length")) {
-        bool digits = !cl->empty() && cl->size() <= 18 && contentLengths == 1;
-        for (char c : *cl)
-            digits = digits && c >= '0' && c <= '9';
-        if (!digits) {
-            fail(400, "invalid Content-Length");
-            return false;
-        }
-        m_bodyLength = std::stoull(*cl);
-        m_request.hasContentLength = true;
-        if (m_bodyLength > m_server->m_limits.maxBodyBytes) {
-            fail(413, "request body of " + *cl + " bytes is larger than the limit of "
-                          + std::to_string(m_server->m_limits.maxBodyBytes) + " bytes");
-            return false;
-        }
-    }
+    m_keepAlive = read.keepAlive;
+    // Chunked answers only to HTTP/1.1 requests, whatever their Connection header.
+    m_chunkedOk = m_request.version == "HTTP/1.1";
+    m_bodyLength = read.bodyLength;
     return true;
 }
 

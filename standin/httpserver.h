@@ -5,6 +5,8 @@
 // hold the I/O thread).
 #pragma once
 
+#include "httprequest.h"
+
 #include <QObject>
 #include <QHostAddress>
 
@@ -22,21 +24,6 @@ class QTcpSocket;
 class QTimer;
 
 namespace standin {
-
-struct HttpRequest
-{
-    std::string method;
-    std::string target;   // as sent
-    std::string path;     // target without the query, percent-decoded
-    std::string query;    // raw query text after '?'
-    std::string version;
-    std::vector<std::pair<std::string, std::string>> headers; // names lower case
-    std::string body;
-    bool hasContentLength = false;
-    std::string peer;
-
-    const std::string *header(const std::string &lowerName) const;
-};
 
 struct HttpResponse
 {
@@ -160,9 +147,6 @@ private:
     bool m_streamClose = false;
 };
 
-std::string percentDecode(const std::string &s, bool plusIsSpace);
-// Query text "a=1&b=x%20y" into decoded pairs.
-std::vector<std::pair<std::string, std::string>> parseQuery(const std::string &q);
 const char *reasonPhrase(int status);
 
 } // namespace standin
