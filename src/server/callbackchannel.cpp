@@ -112,34 +112,45 @@ QByteArray CallbackChannelManager::pollArguments(const QByteArray &answer) const
     return out;
 }
 
-QByteArray CallbackChannelManager::handle(const QJsonValue &message, bool &closed)
+ChannelMessage readChannelMessage(const ResultList &result)
 {
-    const QJsonObject object = message.toObject();
+    const QJsonValue message =
+        result.isEmpty() ? QJsonValue() : parseJsonValue(result.at(0).toByteArray());
     if (!message.isObject()) {
         throw ServerError(ServerError::Protocol,
                           QStringLiteral("Bildirim kanalından beklenmeyen cevap."));
     }
-    QJsonValue data;
-    bool deliver = false;
+    const QJsonObject object = message.toObject();
+    ChannelMessage read;
     if (object.contains(QLatin1String("broadcast"))) {
-        data = object.value(QLatin1String("broadcast")).toArray().at(0);
-        deliver = true;
+        read.kind = ChannelMessage::Notification;
+        read.data = object.value(QLatin1String("broadcast")).toArray().at(0);
     } else if (object.contains(QLatin1String("invoke"))) {
-        data = object.value(QLatin1String("invoke")).toArray().at(1);
-        // The registration's own confirmation is not a notification.
-        deliver = !data.toObject().value(QLatin1String("created")).toBool();
-        if (!deliver)
-            return "true";
+        read.data = object.value(QLatin1String("invoke")).toArray().at(1);
+        read.kind = read.data.toObject().value(QLatin1String("created")).toBool()
+                        ? ChannelMessage::Confirmation
+                        : ChannelMessage::Notification;
     } else if (object.value(QLatin1String("close")).toBool()) {
-        closed = true;
-        return "null";
-    } else {
-        return "null"; // timeout, or a message this client does not know
+        read.kind = ChannelMessage::Close;
     }
-    if (!deliver || !m_callback)
+    return read;
+}
+
+QByteArray CallbackChannelManager::answerTo(const ChannelMessage &message)
+{
+    switch (message.kind) {
+    case ChannelMessage::Idle:
+    case ChannelMessage::Close:
+        return "null";
+    case ChannelMessage::Confirmation:
+        return "true";
+    case ChannelMessage::Notification:
+        break;
+    }
+    if (!m_callback)
         return "true";
     try {
-        return jsonText(m_callback(data));
+        return jsonText(m_callback(message.data));
     } catch (const std::exception &error) {
         qWarning().noquote() << "Bildirim işlenemedi:" << error.what();
         return "false";
@@ -187,12 +198,10 @@ void CallbackChannelManager::run()
                                     pollArguments(answer));
             }
             backoff = m_firstBackoff;
-            bool closed = false;
-            answer = handle(result.isEmpty() ? QJsonValue()
-                                             : parseJsonValue(result.at(0).toByteArray()),
-                            closed);
-            if (closed)
+            const ChannelMessage message = readChannelMessage(result);
+            if (message.kind == ChannelMessage::Close)
                 break;
+            answer = answerTo(message);
         } catch (const ServerError &error) {
             {
                 std::lock_guard<std::mutex> lock(m_mutex);

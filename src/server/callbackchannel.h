@@ -28,6 +28,24 @@
 namespace orvan {
 
 class ServerConnection;
+struct ResultList;
+
+// One answer of the channel to a registration or a poll, as the client acts on it.
+struct ChannelMessage
+{
+    enum Kind {
+        Idle,         // the poll timed out, or a message this client does not know
+        Confirmation, // the registration's own confirmation
+        Notification, // a broadcast, or a message sent to this client's callback
+        Close,        // the server ends polling
+    };
+    Kind kind = Idle;
+    QJsonValue data; // the notification's argument
+};
+
+// Reads the result list of the channel's answer. Raises a Protocol ServerError
+// when it does not hold a message object.
+ChannelMessage readChannelMessage(const ResultList &result);
 
 class CallbackChannelManager
 {
@@ -67,8 +85,8 @@ private:
     void run();
     QByteArray pollArguments(const QByteArray &answer) const;
     QByteArray registrationArguments() const;
-    // Handles one answer; returns the JSON text to send with the next poll.
-    QByteArray handle(const QJsonValue &message, bool &closed);
+    // Handles one message; returns the JSON text to send with the next poll.
+    QByteArray answerTo(const ChannelMessage &message);
     void waitBackoff(int ms);
 
     QString m_host;
