@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "channelhub.h"
+#include "methodhelpers.h"
 #include "methodregistry.h"
 
 #include <QElapsedTimer>
@@ -27,6 +28,9 @@ AppServer::AppServer(AppContext &app, ChannelHub &hub, QThreadPool &pool, bool l
 }
 
 namespace {
+
+const char kForgedSession[] = "Oturum bilgileri geçersiz: kullanıcı, şifre veya bilgisayar"
+                              " kaydı tutmuyor. Lütfen yeniden giriş yapın.";
 
 // "/datasnap/rest/TServerMethods1/\"StokAraGetirOrvan\"/" -> class and method.
 bool splitPath(const std::string &path, std::string &cls, std::string &method)
@@ -86,30 +90,10 @@ void AppServer::handle(HttpRequest &&req, const Responder &r)
         return;
     }
     if (cls == "DSAdmin") {
-        JsonValue doc;
-        if (method == "ConsumeClientChannel") {
-            if (takeParameters(req.body, doc, r))
-                m_hub.consume(doc.member("_parameters")->array(), r);
-            return;
-        }
-        if (method == "BroadcastToChannel") {
-            if (!takeParameters(req.body, doc, r))
-                return;
-            const auto &p = doc.member("_parameters")->array();
-            if (p.size() != 2 || !p[0].isString()) {
-                r.send(errorResponse(400, "BroadcastToChannel expects a channel name and a "
-                                          "message"));
-                return;
-            }
-            std::string data;
-            appendJsonValue(data, p[1]);
-            m_hub.broadcast(p[0].toString(), data);
-            HttpResponse ok;
-            ok.body = "{\"result\":[true]}";
-            r.send(ok);
-            return;
-        }
-        r.send(errorResponse(404, "unknown method DSAdmin." + method));
+        // Its body is parsed on a worker like a method's: a large or deep one never
+        // holds the connections of everybody else.
+        auto shared = std::make_shared<HttpRequest>(std::move(req));
+        m_pool.start([this, method, shared, r] { runAdmin(method, *shared, r); });
         return;
     }
     if (cls != "TServerMethods1" || !catalogue().find(method)) {
@@ -118,6 +102,34 @@ void AppServer::handle(HttpRequest &&req, const Responder &r)
     }
     auto shared = std::make_shared<HttpRequest>(std::move(req));
     m_pool.start([this, method, shared, r] { runMethod(method, *shared, r); });
+}
+
+void AppServer::runAdmin(const std::string &method, const HttpRequest &req, const Responder &r)
+{
+    JsonValue doc;
+    if (method == "ConsumeClientChannel") {
+        if (takeParameters(req.body, doc, r))
+            m_hub.consume(doc.member("_parameters")->array(), r);
+        return;
+    }
+    if (method == "BroadcastToChannel") {
+        if (!takeParameters(req.body, doc, r))
+            return;
+        const auto &p = doc.member("_parameters")->array();
+        if (p.size() != 2 || !p[0].isString()) {
+            r.send(errorResponse(400, "BroadcastToChannel expects a channel name and a "
+                                      "message"));
+            return;
+        }
+        std::string data;
+        appendJsonValue(data, p[1]);
+        m_hub.broadcast(p[0].toString(), data);
+        HttpResponse ok;
+        ok.body = "{\"result\":[true]}";
+        r.send(ok);
+        return;
+    }
+    r.send(errorResponse(404, "unknown method DSAdmin." + method));
 }
 
 void AppServer::runMethod(const std::string &name, const HttpRequest &req, const Responder &r)
@@ -139,6 +151,13 @@ void AppServer::runMethod(const std::string &name, const HttpRequest &req, const
         const auto &args = doc.member("_parameters")->array();
         std::vector<SessionRecord> sessions = MethodRegistry::validate(*m, args);
         auto db = m_app.pool.acquire();
+        // A method acts for the user of a session record only when the record is
+        // the one issued at log-in; a forged one changes and reveals nothing.
+        for (size_t k = 0; k < args.size(); ++k) {
+            if (m->args[k].type == ArgType::Session && !args[k].isNull()
+                && !sessionIsGenuine(*db, sessions[k]))
+                throw MethodError(403, kForgedSession);
+        }
         Call call(m_app, *db, args, std::move(sessions));
         // A large answer leaves in parts while the method still builds it.
         call.setPartSink([&](std::string &&part) {

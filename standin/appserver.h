@@ -23,6 +23,8 @@ public:
 
 private:
     void runMethod(const std::string &name, const HttpRequest &req, const Responder &r);
+    // DSAdmin: the callback channel and broadcasts.
+    void runAdmin(const std::string &method, const HttpRequest &req, const Responder &r);
 
     AppContext &m_app;
     ChannelHub &m_hub;

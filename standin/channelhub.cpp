@@ -1,5 +1,7 @@
 #include "channelhub.h"
 
+#include <algorithm>
+
 namespace standin {
 
 namespace {
@@ -44,6 +46,20 @@ HttpResponse ChannelHub::ok(const std::string &body)
     HttpResponse r;
     r.body = body;
     return r;
+}
+
+bool ChannelHub::settled(const Message &m, Clock::time_point now) const
+{
+    return now - m.last >= m_timing.settle || now - m.at >= m_timing.settleAtMost;
+}
+
+void ChannelHub::deliver(Registration &reg, Clock::time_point now)
+{
+    if (!reg.polling || reg.queue.empty() || !settled(reg.queue.front(), now))
+        return;
+    reg.polling = false;
+    if (reg.poll.send(ok(reg.queue.front().answer)))
+        reg.queue.pop_front();
 }
 
 void ChannelHub::consume(const std::vector<JsonValue> &p, const Responder &r)
@@ -107,15 +123,10 @@ void ChannelHub::consume(const std::vector<JsonValue> &p, const Responder &r)
     }
     while (!reg.queue.empty() && now - reg.queue.front().at > m_timing.keepMessages)
         reg.queue.pop_front();
-    if (!reg.queue.empty()) {
-        std::string body = std::move(reg.queue.front().answer);
-        reg.queue.pop_front();
-        r.send(ok(body));
-        return;
-    }
     reg.poll = r;
     reg.polling = true;
     reg.deadline = now + m_timing.pollTimeout;
+    deliver(reg, now);
 }
 
 void ChannelHub::broadcast(const std::string &channel, const std::string &jsonData)
@@ -129,13 +140,13 @@ void ChannelHub::broadcast(const std::string &channel, const std::string &jsonDa
         Registration &reg = entry.second;
         if (!reg.channels.count(channel))
             continue;
-        if (reg.polling && reg.poll.alive()) {
-            reg.polling = false;
-            if (reg.poll.send(ok(body)))
-                continue;
+        auto same = std::find_if(reg.queue.begin(), reg.queue.end(),
+                                 [&](const Message &m) { return m.answer == body; });
+        if (same != reg.queue.end()) {
+            same->last = now; // merged into the one not yet delivered
+            continue;
         }
-        reg.polling = false;
-        reg.queue.push_back(Message{body, now});
+        reg.queue.push_back(Message{body, now, now});
         if (reg.queue.size() > 1000)
             reg.queue.pop_front();
     }
@@ -147,6 +158,7 @@ void ChannelHub::sweep()
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto it = m_regs.begin(); it != m_regs.end();) {
         Registration &reg = it->second;
+        deliver(reg, now);
         if (reg.polling) {
             if (!reg.poll.alive()) {
                 reg.polling = false;

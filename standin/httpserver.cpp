@@ -13,6 +13,7 @@ const char *reasonPhrase(int status)
     switch (status) {
     case 200: return "OK";
     case 400: return "Bad Request";
+    case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";
@@ -113,33 +114,71 @@ std::string HttpServer::errorString() const
 
 void HttpServer::onNewConnection()
 {
-    while (QTcpSocket *s = m_server->nextPendingConnection())
-        new HttpConnection(this, s);
+    while (QTcpSocket *s = m_server->nextPendingConnection()) {
+        if (m_open.load() >= m_limits.maxConnections)
+            refuse(s);
+        else
+            new HttpConnection(this, s);
+    }
+}
+
+// Over the connection limit: a 503 and the connection closed, without reading
+// anything of the request.
+void HttpServer::refuse(QTcpSocket *socket)
+{
+    const HttpResponse r = m_errorBody(503, "too many open connections ("
+                                                + std::to_string(m_limits.maxConnections)
+                                                + "); try again later");
+    socket->setParent(this);
+    const std::string out = "HTTP/1.1 503 " + std::string(reasonPhrase(503))
+                            + "\r\nContent-Type: " + r.contentType + "\r\nContent-Length: "
+                            + std::to_string(r.body.size()) + "\r\nConnection: close\r\n\r\n"
+                            + r.body;
+    socket->write(out.data(), qint64(out.size()));
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();
+    QTimer::singleShot(5000, socket, &QObject::deleteLater);
 }
 
 HttpConnection::HttpConnection(HttpServer *server, QTcpSocket *socket)
-    : QObject(server), m_server(server), m_socket(socket), m_idle(new QTimer(this)),
+    : QObject(server), m_server(server), m_socket(socket), m_timer(new QTimer(this)),
       m_link(std::make_shared<ConnectionLink>())
 {
     m_link->connection = this;
     ++m_server->m_open;
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket->setParent(this);
-    m_idle->setSingleShot(true);
-    m_idle->setInterval(server->m_limits.idleTimeoutMs);
-    connect(m_idle, &QTimer::timeout, this, [this] {
-        if (m_state != State::Waiting)
-            finish();
-        else
-            m_idle->start();
-    });
+    // At most this much waits in the socket's buffer unread while an answer is
+    // made; the rest stays with the peer.
+    m_socket->setReadBufferSize(64 * 1024);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &HttpConnection::onTimer);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::finish);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         if (e != QAbstractSocket::RemoteHostClosedError)
             finish();
     });
-    m_idle->start();
+    startIdle();
+}
+
+void HttpConnection::startIdle()
+{
+    m_timer->start(m_server->m_limits.idleTimeoutMs);
+}
+
+void HttpConnection::startRequestDeadline()
+{
+    m_timer->start(m_server->m_limits.requestTimeoutMs);
+}
+
+void HttpConnection::onTimer()
+{
+    if (m_state == State::Headers && m_buffer.empty())
+        finish(); // idle between requests
+    else if (m_state == State::Headers || m_state == State::Body)
+        fail(408, "request not complete within "
+                      + std::to_string(m_server->m_limits.requestTimeoutMs / 1000) + " s");
 }
 
 HttpConnection::~HttpConnection()
@@ -166,13 +205,17 @@ void HttpConnection::finish()
 
 void HttpConnection::onReadyRead()
 {
-    if (!m_socket)
+    if (!m_socket || m_state == State::Closing)
+        return;
+    // While an answer is made, a next request is taken only up to the header
+    // limit; more waits in the socket (read again once the answer is out).
+    if (m_state == State::Waiting && m_buffer.size() > m_server->m_limits.maxHeaderBytes)
         return;
     QByteArray data = m_socket->readAll();
-    if (m_state == State::Closing)
-        return;
+    const bool started = m_buffer.empty() && !data.isEmpty();
     m_buffer.append(data.constData(), size_t(data.size()));
-    m_idle->start();
+    if (started && m_state == State::Headers)
+        startRequestDeadline();
     processBuffer();
 }
 
@@ -226,6 +269,7 @@ void HttpConnection::processBuffer()
             m_request.body = m_buffer.substr(0, m_bodyLength);
             m_buffer.erase(0, m_bodyLength);
             m_state = State::Waiting;
+            m_timer->stop();
             m_server->m_handler(std::move(m_request), Responder(m_link));
             return;
         }
@@ -302,7 +346,6 @@ void HttpConnection::writePart(const std::string &part)
     } else {
         m_socket->write(part.data(), qint64(part.size()));
     }
-    m_idle->start();
 }
 
 void HttpConnection::endStream()
@@ -323,7 +366,6 @@ void HttpConnection::abortStream()
 
 void HttpConnection::answered(bool close)
 {
-    m_idle->start();
     if (close) {
         m_state = State::Closing;
         {
@@ -343,8 +385,12 @@ void HttpConnection::answered(bool close)
         return;
     }
     m_state = State::Headers;
-    if (!m_buffer.empty())
-        QMetaObject::invokeMethod(this, [this] { processBuffer(); }, Qt::QueuedConnection);
+    if (m_buffer.empty() && m_socket->bytesAvailable() == 0) {
+        startIdle();
+        return;
+    }
+    startRequestDeadline();
+    QMetaObject::invokeMethod(this, [this] { onReadyRead(); }, Qt::QueuedConnection);
 }
 
 } // namespace standin

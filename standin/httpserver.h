@@ -1,8 +1,8 @@
 // A small HTTP/1.1 server on QTcpServer: persistent connections, one request at
-// a time per connection, Content-Length or chunked answers, size and idle
-// limits. Requests are handed to a handler on the I/O thread; the handler answers
-// later, from any thread, through a Responder (so slow work and long polls never
-// hold the I/O thread).
+// a time per connection, Content-Length or chunked answers, limits on sizes,
+// open connections and time. Requests are handed to a handler on the I/O thread;
+// the handler answers later, from any thread, through a Responder (so slow work
+// and long polls never hold the I/O thread).
 #pragma once
 
 #include "httprequest.h"
@@ -74,12 +74,17 @@ private:
 using HttpHandler = std::function<void(HttpRequest &&, Responder)>;
 using ErrorBodyFn = std::function<HttpResponse(int status, const std::string &message)>;
 
+// What one client may take of the server. A request over a size limit, or not
+// complete in time, is answered with its error status and its connection closed;
+// everybody else goes on being served.
 struct HttpLimits
 {
-    size_t maxHeaderBytes = 16 * 1024;
-    size_t maxBodyBytes = 8 * 1024 * 1024;
-    int idleTimeoutMs = 60000;
-    size_t chunkedAbove = 256 * 1024; // answers larger than this go out chunked
+    size_t maxHeaderBytes = 16 * 1024;       // request line and headers together: 431
+    size_t maxBodyBytes = 16 * 1024 * 1024;  // 413
+    int maxConnections = 1000;               // open at once per port; more get 503
+    int requestTimeoutMs = 30000;            // first byte of a request to its last: 408
+    int idleTimeoutMs = 60000;               // a kept-alive connection without a request
+    size_t chunkedAbove = 256 * 1024;        // answers larger than this go out chunked
 };
 
 class HttpServer : public QObject
@@ -99,6 +104,7 @@ public:
 private:
     friend class HttpConnection;
     void onNewConnection();
+    void refuse(QTcpSocket *socket);
 
     std::string m_name;
     HttpHandler m_handler;
@@ -129,12 +135,17 @@ private:
     bool parseHeader(size_t headerEnd);
     void fail(int status, const std::string &message);
     void finish();
+    // Between requests the idle limit runs; from a request's first byte to its
+    // last, the request deadline. Neither runs while the answer is being made.
+    void startIdle();
+    void startRequestDeadline();
+    void onTimer();
 
     enum class State { Headers, Body, Waiting, Closing };
 
     HttpServer *m_server;
     QTcpSocket *m_socket;
-    QTimer *m_idle;
+    QTimer *m_timer;
     std::shared_ptr<ConnectionLink> m_link;
     std::string m_buffer;
     State m_state = State::Headers;

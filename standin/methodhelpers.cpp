@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 
+#include <cctype>
 #include <cmath>
 
 namespace standin {
@@ -25,6 +26,25 @@ bool loadUser(DbConnection &db, int sirano, UserInfo &out)
     out.saticino = int(r[4].toInt());
     out.aktif = r[5].toInt() == 1;
     return out.aktif;
+}
+
+std::string normaliseComputerId(const std::string &id)
+{
+    std::string out;
+    for (char c : id) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            out += char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+bool sessionIsGenuine(DbConnection &db, const SessionRecord &s)
+{
+    QueryResult q = db.query("SELECT k.sifre FROM kullanici k"
+                             " JOIN bilgisayar b ON b.kullanici = k.sirano"
+                             " WHERE k.sirano = ? AND k.aktif = 1 AND b.bilgisayarid = ?",
+                             {s.Sirano, normaliseComputerId(s.BILGISAYARID)});
+    return !q.empty() && q.rows.front()[0].toText() == s.SIFRE;
 }
 
 bool customerExists(DbConnection &db, int carino)

@@ -26,6 +26,12 @@ struct UserInfo
 
 // The stored user behind a session record (by its Sirano), if active.
 bool loadUser(DbConnection &db, int sirano, UserInfo &out);
+// A computer ID as the server keys it: upper case, without blanks.
+std::string normaliseComputerId(const std::string &id);
+// Whether a session record is one this server issued at log-in: its user exists and
+// is active, and its password and computer ID are the stored ones. A record that only
+// names a user number is not enough to act for that user.
+bool sessionIsGenuine(DbConnection &db, const SessionRecord &s);
 // A dealer acts for their own customer; a salesperson of type 1 for the
 // customers assigned to them; type 2 for every customer.
 bool mayActFor(DbConnection &db, const SessionRecord &s, int carino, UserInfo *user = nullptr);

@@ -40,8 +40,8 @@ std::string FaturaGetir(Call &c)
         " f.id, c.carikod"
         " FROM fatura_satir f JOIN ekstre e ON e.idno = f.idno"
         " LEFT JOIN stok s ON s.stokno = f.stokno LEFT JOIN cari c ON c.carino = e.carino"
-        " WHERE f.idno = ? AND (? = 0 OR e.carino = ?) ORDER BY f.id",
-        {c.i(1), c.i(0), c.i(0)});
+        " WHERE f.idno = ? AND e.carino = ? ORDER BY f.id", // the customer's own invoice
+        {c.i(1), c.i(0)});
     ResultSet rs;
     const char *textCols[] = {"OEMNO", "STOKADI", "FINISHKOD", "MARKA", "MODEL", "ANAGRUP",
                               "BIRIM"};

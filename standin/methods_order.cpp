@@ -155,8 +155,8 @@ std::string orderLines(Call &c, const std::string &where, const std::vector<DbVa
 
 std::string SiparisAyrintisi2(Call &c)
 {
-    return orderLines(c, "l.idno = ? AND (? = 0 OR l.carino = ?) ORDER BY l.stokhar_no",
-                      {c.i(1), c.i(0), c.i(0)});
+    // Only the customer's own order: customer 0 is nobody, not everybody.
+    return orderLines(c, "l.idno = ? AND l.carino = ? ORDER BY l.stokhar_no", {c.i(1), c.i(0)});
 }
 
 std::string TumSiparislerVer(Call &c)

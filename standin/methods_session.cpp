@@ -1,21 +1,9 @@
 // Log-in record, customer master data and the tab badge counts.
 #include "methodhelpers.h"
 
-#include <cctype>
-
 namespace standin {
 
 namespace {
-
-std::string normaliseComputerId(const std::string &id)
-{
-    std::string out;
-    for (char c : id) {
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            out += char(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
 
 std::string BuyukGetir(Call &c)
 {
@@ -73,19 +61,17 @@ void field(std::string &out, const char *name, const DbValue &v, bool number = f
 
 std::string MobilCariBilgisiGetir(Call &c)
 {
-    int carino = c.i(0);
-    std::string kullanici, sifre;
-    if (carino <= 0) {
-        QueryResult q = c.db.query("SELECT k.carino, k.adi, k.sifre FROM bilgisayar b"
-                                   " JOIN kullanici k ON k.sirano = b.kullanici"
-                                   " WHERE b.bilgisayarid = ?",
-                                   {normaliseComputerId(c.s(1))});
-        if (q.empty())
-            return "null";
-        carino = int(q.rows[0][0].toInt());
-        kullanici = q.rows[0][1].toText();
-        sifre = q.rows[0][2].toText();
-    }
+    // The account is always the one tied to the computer ID. A user number (the
+    // client sends 0) must be that computer's user: it never reaches another account.
+    QueryResult u = c.db.query("SELECT k.carino, k.adi, k.sifre, k.sirano FROM bilgisayar b"
+                               " JOIN kullanici k ON k.sirano = b.kullanici"
+                               " WHERE b.bilgisayarid = ?",
+                               {normaliseComputerId(c.s(1))});
+    if (u.empty() || (c.i(0) != 0 && c.i(0) != int(u.rows[0][3].toInt())))
+        return "null";
+    const int carino = int(u.rows[0][0].toInt());
+    const std::string kullanici = u.rows[0][1].toText();
+    const std::string sifre = u.rows[0][2].toText();
     QueryResult q = c.db.query(
         "SELECT c.il, c.fax1, s.mail, s.adi, c.cariadi, c.email, c.vergidairesi, c.yetkili,"
         " c.altgrup, c.tel2, c.gsm, c.tel1, c.adres2,"

@@ -46,7 +46,10 @@ public:
         }
         sqlite3_busy_timeout(m_db, 10000);
         execPlain("PRAGMA journal_mode=WAL");
-        execPlain("PRAGMA synchronous=NORMAL");
+        // An order or basket change is answered only after its commit; FULL syncs the
+        // journal at every commit, so what a client was told is saved survives a power
+        // loss as well as a killed process.
+        execPlain("PRAGMA synchronous=FULL");
         execPlain("PRAGMA foreign_keys=ON");
         // Keep the stock table in this connection's cache. (Reading through a file
         // mapping was slower here: every connection faults the pages in anew.)

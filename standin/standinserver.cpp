@@ -89,7 +89,7 @@ bool StandinServer::start(std::string &error)
             m_webPort = web->port();
             auto *sweep = new QTimer(m_root);
             QObject::connect(sweep, &QTimer::timeout, m_root, [this] { m_hub->sweep(); });
-            sweep->start(250);
+            sweep->start(50);
             ok = true;
         },
         Qt::BlockingQueuedConnection);

@@ -37,10 +37,12 @@ using namespace standin;
 
 namespace {
 
+// The sales manager's record as log-in issues it (password and bound computer ID).
 std::string session(int sirano, int carino)
 {
-    return "{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":{\"FSirano\":"
-           + std::to_string(sirano) + ",\"FCARINO\":" + std::to_string(carino)
+    return "{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":{"
+           "\"FBILGISAYARID\":\"DEMO-MUDUR\",\"FSirano\":"
+           + std::to_string(sirano) + ",\"FSIFRE\":\"1234\",\"FCARINO\":" + std::to_string(carino)
            + ",\"FMusteriTipi\":2}}";
 }
 

@@ -2,6 +2,7 @@
 // readers for its answers (JSON tables, XML data packets, marshalled objects).
 #pragma once
 
+#include "demodata.h"
 #include "httpclient.h"
 #include "jsonvalue.h"
 #include "standinserver.h"
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,7 +23,9 @@ struct Server
     QTemporaryDir dir;
     std::unique_ptr<standin::StandinServer> server;
 
-    bool start(int stocks = 400, int workers = 4)
+    // adjust changes the test settings before the server starts.
+    bool start(int stocks = 400, int workers = 4,
+               const std::function<void(standin::StandinConfig &)> &adjust = {})
     {
         standin::StandinConfig cfg;
         cfg.dbPath = (dir.path() + "/test.db").toStdString();
@@ -31,8 +35,12 @@ struct Server
         cfg.workers = workers;
         cfg.log = false;
         cfg.channelTiming.pollTimeout = std::chrono::milliseconds(1500);
+        // Wide enough that a burst sent by a busy test machine still counts as one.
+        cfg.channelTiming.settle = std::chrono::milliseconds(400);
         cfg.limits.maxBodyBytes = 1024 * 1024;
         cfg.limits.chunkedAbove = 16 * 1024;
+        if (adjust)
+            adjust(cfg);
         server = std::make_unique<standin::StandinServer>(cfg);
         std::string error;
         if (!server->start(error)) {
@@ -51,12 +59,30 @@ struct Server
     }
 };
 
-// The marshalled session record of a demo user (Sirano = user number).
+// A marshalled session record with the given identity fields.
+inline std::string sessionWith(int sirano, int carino, int type, const std::string &password,
+                               const std::string &computerId)
+{
+    std::string s = "{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":{"
+                    "\"FBILGISAYARID\":";
+    standin::appendJsonString(s, computerId);
+    s += ",\"FSirano\":" + std::to_string(sirano) + ",\"FSIFRE\":";
+    standin::appendJsonString(s, password);
+    s += ",\"FCARINO\":" + std::to_string(carino) + ",\"FMusteriTipi\":" + std::to_string(type)
+         + ",\"FADI\":\"TEST\"}}";
+    return s;
+}
+
+// The session record of a demo user (Sirano = user number) as log-in issues it:
+// with the user's stored password and the computer ID bound to the user.
 inline std::string session(int sirano, int carino, int type = 3)
 {
-    return "{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":{\"FSirano\":"
-           + std::to_string(sirano) + ",\"FCARINO\":" + std::to_string(carino)
-           + ",\"FMusteriTipi\":" + std::to_string(type) + ",\"FADI\":\"TEST\"}}";
+    int count = 0;
+    const standin::DemoUser *users = standin::demoUsers(count);
+    if (sirano < 1 || sirano > count)
+        return sessionWith(sirano, carino, type, "", "");
+    const standin::DemoUser &u = users[sirano - 1];
+    return sessionWith(sirano, carino, type, u.password, u.computerId);
 }
 
 // Demo user numbers (see demoUsers()).

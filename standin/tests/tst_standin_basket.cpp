@@ -144,9 +144,10 @@ void TestStandinBasket::salespersonPriceAndForeignCustomerRefused()
     QCOMPARE(count("SELECT count(*) FROM sepet WHERE carino = 2 AND birimfiyat = 100"
                    " AND tutar = 200 AND nettutar = 180"),
              int64_t(1));
-    // A dealer cannot touch another customer's basket, and a passive user nothing.
+    // A dealer cannot touch another customer's basket; a passive user's record is
+    // refused outright (403).
     QCOMPARE(call(c, "SepetEkle2", addArgs(Bayi, 2, m_stocks[2], 1)), 0);
-    QCOMPARE(call(c, "SepetEkle2", addArgs(Pasif, 4, m_stocks[2], 1)), 0);
+    QCOMPARE(call(c, "SepetEkle2", addArgs(Pasif, 4, m_stocks[2], 1)), -404);
     QCOMPARE(call(c, "SepetHepsiniSil", session(Bayi, 2)), 0);
     QCOMPARE(count("SELECT count(*) FROM sepet WHERE carino = 2"), int64_t(1));
     QCOMPARE(call(c, "SepetHepsiniSil", session(Mudur, 2)), 1);
@@ -445,6 +446,31 @@ void TestStandinBasket::channelDeliversBasketChangesAndBroadcasts()
     QVERIFY(t.elapsed() < 1400);
     QCOMPARE(live.body,
              std::string("{\"result\":[{\"broadcast\":[{\"x\":[1,2]},1],\"channel\":\"Kozalak\"}]}"));
+
+    // A burst of price changes, during a waiting poll and while nobody polls, reaches
+    // the client once; a different message in the burst keeps its own place.
+    for (bool waiting : {true, false}) {
+        std::thread burst([&] {
+            if (waiting)
+                QThread::msleep(200);
+            HttpClient b = m_srv.client();
+            for (int k = 0; k < 20; ++k) {
+                b.call("BroadcastToChannel", "\"Kozalak\",{\"olay\":\"fiyat\"}", "DSAdmin");
+                if (k == 5)
+                    b.call("BroadcastToChannel", "\"Kozalak\",{\"olay\":\"haber\"}", "DSAdmin");
+            }
+        });
+        if (!waiting)
+            burst.join();
+        ClientResponse first = consume("", "", "true");
+        if (waiting)
+            burst.join();
+        QVERIFY2(first.body.find("fiyat") != std::string::npos, first.body.c_str());
+        ClientResponse second = consume("", "", "true");
+        QVERIFY2(second.body.find("haber") != std::string::npos, second.body.c_str());
+        ClientResponse third = consume("", "", "true");
+        QCOMPARE(third.body, std::string("{\"result\":[{\"timeout\":true}]}"));
+    }
 }
 
 QTEST_MAIN(TestStandinBasket)

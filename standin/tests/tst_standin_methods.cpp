@@ -142,6 +142,14 @@ void TestStandinMethods::methodShapes_data()
         "FAnaGrup,FCARINO,FTLBAKIYE,FVERGINO,FMAIL,FOzelKod,FKULLANICIADI,FSATICITELEFON,"
         "FCARIKOD,FFAX2,FILCE");
     row("MobilCariBilgisiGetir unknown", "MobilCariBilgisiGetir", "0,\"NOPE\"", "null");
+    row("MobilCariBilgisiGetir this computer's user", "MobilCariBilgisiGetir",
+        QString("%1,\"DEMO-BAYI\"").arg(Bayi), "object:mobilstokunit.TMobilCariBilgisi",
+        "FBILGISAYARID,FSEHIR,FFAX1,FSATICIMAIL,FSATICIADI,FCARIADI,FEMAIL,FVERGIDAIRESI,"
+        "FYETKILI,FAltGrup,FTEL2,FSIFRE,FGSM,FTEL1,FADRES2,FTLBORC,FTLALACAK,FADRES1,FULKE,"
+        "FAnaGrup,FCARINO,FTLBAKIYE,FVERGINO,FMAIL,FOzelKod,FKULLANICIADI,FSATICITELEFON,"
+        "FCARIKOD,FFAX2,FILCE");
+    row("MobilCariBilgisiGetir user of another computer", "MobilCariBilgisiGetir",
+        QString("%1,\"DEMO-BAYI\"").arg(Bayi4), "null");
     row("OncekiSiparisler", "OncekiSiparisler", "1", "table",
         "CARINO,IDNO,TARIH,KUR,KURTL,VERENIDNO,KARGO,TESLIM,VEREN,CARIKOD,CARIADI,VERGI,"
         "NETTUTAR,TUTAR,DURUM,KARGOADI,VERENINNOTU,ALANNOTU");

@@ -22,9 +22,12 @@ private slots:
     void brokenRequests();
     void connectionClosedMidBodyLeavesOthersServed();
     void persistentConnectionCarriesManyCalls();
+    void limitHolds_data();
+    void limitHolds();
 
 private:
-    bool serverStillServes();
+    bool serverStillServes(Server &srv);
+    bool serverStillServes() { return serverStillServes(m_srv); }
     Server m_srv;
 };
 
@@ -33,9 +36,9 @@ void TestStandinRobustness::initTestCase()
     QVERIFY(m_srv.start(100, 3));
 }
 
-bool TestStandinRobustness::serverStillServes()
+bool TestStandinRobustness::serverStillServes(Server &srv)
 {
-    HttpClient c = m_srv.client();
+    HttpClient c = srv.client();
     ClientResponse r = c.call("AcilisReklamAdet", "");
     return r.ok && r.status == 200 && r.body == "{\"result\":[4]}";
 }
@@ -147,6 +150,8 @@ void TestStandinRobustness::brokenRequests_data()
         << "POST " + p + " HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999\r\n\r\n{" << 413
         << true;
     QTest::newRow("garbage request line") << "HELLO\r\n\r\n" << 400 << true;
+    QTest::newRow("huge request line")
+        << "POST " + p + QString(20000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n" << 431 << true;
     QTest::newRow("huge header") << "POST " + p + " HTTP/1.1\r\nX: " + QString(20000, 'a')
                                         + "\r\n\r\n"
                                  << 431 << true;
@@ -207,6 +212,90 @@ void TestStandinRobustness::persistentConnectionCarriesManyCalls()
     QVERIFY(big.chunked);
     QVERIFY(readPacket(result(big).array().at(0).toString()).ok);
     QCOMPARE(c.call("TeslimVer", "").body, first.body);
+}
+
+void TestStandinRobustness::limitHolds_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::newRow("a request trickling in") << "request deadline";
+    QTest::newRow("a kept-alive connection left idle") << "idle";
+    QTest::newRow("more connections than allowed") << "connections";
+}
+
+// One limit per row on a server with small limits: the connection that breaks it
+// is closed (with its status where there is an answer) while another client is
+// served meanwhile and afterwards.
+void TestStandinRobustness::limitHolds()
+{
+    QFETCH(QString, limit);
+    Server srv;
+    QVERIFY(srv.start(50, 2, [](StandinConfig &cfg) {
+        cfg.limits.requestTimeoutMs = 1000;
+        cfg.limits.idleTimeoutMs = 1500;
+        cfg.limits.maxConnections = 4;
+    }));
+    auto open = [&](QTcpSocket &s) {
+        s.connectToHost("127.0.0.1", srv.server->appPort());
+        return s.waitForConnected(3000);
+    };
+    // Everything the server sends until it closes the connection (within 6 s).
+    auto untilClosed = [](QTcpSocket &s) {
+        QByteArray got;
+        QElapsedTimer t;
+        t.start();
+        while (s.state() == QAbstractSocket::ConnectedState && t.elapsed() < 6000) {
+            s.waitForReadyRead(100);
+            got += s.readAll();
+        }
+        got += s.readAll();
+        return got;
+    };
+    QTcpSocket s;
+    QVERIFY(open(s));
+    QByteArray answer;
+    if (limit == "request deadline") {
+        // One byte every 100 ms of a request that would be whole only after 3 s.
+        const QByteArray request = "POST /datasnap/rest/TServerMethods1/%22KargoVer%22/ HTTP/1.1"
+                                   "\r\nHost: x\r\nContent-Length: 30\r\n\r\n";
+        QElapsedTimer t;
+        t.start();
+        for (int k = 0; k < request.size() && s.state() == QAbstractSocket::ConnectedState;
+             ++k) {
+            s.write(request.mid(k, 1));
+            s.waitForBytesWritten(1000);
+            s.waitForReadyRead(100);
+            if (k == 3)
+                QVERIFY(serverStillServes(srv));
+        }
+        answer = s.readAll() + untilClosed(s);
+        QVERIFY2(t.elapsed() < 4000, "the trickling request was not cut off");
+        QVERIFY2(answer.startsWith("HTTP/1.1 408 "), answer.constData());
+    } else if (limit == "idle") {
+        const QByteArray request = "POST /datasnap/rest/TServerMethods1/%22KargoVer%22/ HTTP/1.1"
+                                   "\r\nHost: x\r\nContent-Length: 18\r\n\r\n"
+                                   "{\"_parameters\":[]}";
+        s.write(request);
+        QElapsedTimer t;
+        t.start();
+        answer = untilClosed(s);
+        QVERIFY2(answer.startsWith("HTTP/1.1 200 "), answer.constData());
+        QVERIFY2(t.elapsed() >= 1000 && t.elapsed() < 5000, "idle connection not closed in time");
+    } else {
+        QTcpSocket more[3];
+        for (QTcpSocket &m : more)
+            QVERIFY(open(m));
+        QVERIFY(s.state() == QAbstractSocket::ConnectedState);
+        QTcpSocket over;
+        QVERIFY(open(over));
+        answer = untilClosed(over);
+        QVERIFY2(answer.startsWith("HTTP/1.1 503 "), answer.constData());
+        QVERIFY(answer.contains("\"error\""));
+        more[0].abort();
+        QTRY_VERIFY(serverStillServes(srv));
+    }
+    QCOMPARE(s.state() == QAbstractSocket::ConnectedState, limit == "connections");
+    s.abort();
+    QTRY_VERIFY(serverStillServes(srv));
 }
 
 QTEST_MAIN(TestStandinRobustness)
