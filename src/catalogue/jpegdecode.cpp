@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace orvan {
 
@@ -15,6 +16,7 @@ struct HataYoneticisi
     jpeg_error_mgr ortak;
     std::jmp_buf donus;
     char metin[JMSG_LENGTH_MAX];   // the reason of the failure
+    bool eksik = false;            // the data ended before the picture did
 };
 
 void hataCikisi(j_common_ptr cinfo)
@@ -27,6 +29,15 @@ void hataCikisi(j_common_ptr cinfo)
 void mesajYok(j_common_ptr)
 {
     // Warnings of a slightly damaged picture are not shown anywhere.
+}
+
+// libjpeg fills a picture whose data ends early with grey and only warns; such a
+// picture is cut short and is not shown as if it were whole.
+void uyariKaydi(j_common_ptr cinfo, int seviye)
+{
+    auto *hata = reinterpret_cast<HataYoneticisi *>(cinfo->err);
+    if (seviye < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        hata->eksik = true;
 }
 
 // Everything the decoder touches between setjmp and longjmp lives here, so no
@@ -42,6 +53,7 @@ bool coz(Cozucu &c, const QByteArray &veri, QImage &resim)
     c.cinfo.err = jpeg_std_error(&c.hata.ortak);
     c.hata.ortak.error_exit = hataCikisi;
     c.hata.ortak.output_message = mesajYok;
+    c.hata.ortak.emit_message = uyariKaydi;
     if (setjmp(c.hata.donus)) {
         jpeg_destroy_decompress(&c.cinfo);
         return false;
@@ -70,6 +82,10 @@ bool coz(Cozucu &c, const QByteArray &veri, QImage &resim)
     }
     jpeg_finish_decompress(&c.cinfo);
     jpeg_destroy_decompress(&c.cinfo);
+    if (c.hata.eksik) {
+        std::snprintf(c.hata.metin, sizeof c.hata.metin, "Premature end of JPEG file");
+        return false;
+    }
     return true;
 }
 

@@ -239,6 +239,10 @@ void TestKatalogKurallari::bozukJpegBosResimVerir_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("header only") << iyi.left(3);
     QTest::newRow("truncated") << iyi.left(200);
+    QByteArray tam = iyi;   // without the padding after its end marker
+    while (tam.endsWith('\0'))
+        tam.chop(1);
+    QTest::newRow("last bytes missing") << tam.left(tam.size() - 20);
     QByteArray bozuk = iyi;
     for (int i = 20; i < 300; ++i)
         bozuk[i] = char(0xFF);
@@ -249,11 +253,11 @@ void TestKatalogKurallari::bozukJpegBosResimVerir_data()
 void TestKatalogKurallari::bozukJpegBosResimVerir()
 {
     QFETCH(QByteArray, veri);
-    // A truncated JPEG may decode partially (libjpeg fills the rest); what
-    // matters is that nothing ends the program and garbage gives no picture.
-    const QImage resim = jpegCoz(veri);
-    if (veri.size() < 100 || !jpegMi(veri))
-        QVERIFY(resim.isNull());
+    // Nothing ends the program, and no picture comes of it: libjpeg would fill
+    // the missing part of a truncated one with grey.
+    QString neden;
+    QVERIFY(jpegCoz(veri, &neden).isNull());
+    QVERIFY(!neden.isEmpty());
 
     const QImage iyi = jpegCoz(katalog::jpegBoyunda(1200));
     QCOMPARE(iyi.size(), QSize(64, 48));

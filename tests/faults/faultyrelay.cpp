@@ -55,16 +55,18 @@ int connectTo(quint16 port)
     return fd;
 }
 
-// "POST /datasnap/rest/TServerMethods1/%22SepetEkle2%22/ HTTP/1.1" -> SepetEkle2
+// "POST /datasnap/rest/TServerMethods1/%22SepetEkle2%22/ HTTP/1.1" -> SepetEkle2;
+// "GET /resimgoster.ashx?id=5 HTTP/1.1" -> resimgoster.ashx
 QString methodOf(const QByteArray &request)
 {
-    const qsizetype first = request.indexOf("%22");
-    if (first < 0)
-        return QString();
-    const qsizetype second = request.indexOf("%22", first + 3);
-    if (second < 0)
-        return QString();
-    return QString::fromLatin1(request.mid(first + 3, second - first - 3));
+    const QByteArray line = request.left(request.indexOf("\r\n"));
+    const qsizetype first = line.indexOf("%22");
+    const qsizetype second = first < 0 ? -1 : line.indexOf("%22", first + 3);
+    if (second >= 0)
+        return QString::fromLatin1(line.mid(first + 3, second - first - 3));
+    QByteArray path = line.split(' ').value(1);
+    path = path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?'));
+    return QString::fromLatin1(path.mid(path.lastIndexOf('/') + 1));
 }
 
 qint64 contentLength(const QByteArray &head)
@@ -213,7 +215,8 @@ bool FaultyRelay::readRequest(int fd, QByteArray &request)
 }
 
 // The whole answer of the server: its status line and its body, unchunked.
-bool FaultyRelay::readResponse(int fd, QByteArray &statusLine, QByteArray &body)
+bool FaultyRelay::readResponse(int fd, QByteArray &statusLine, QByteArray &contentType,
+                               QByteArray &body)
 {
     QByteArray in;
     qsizetype headEnd = -1;
@@ -223,6 +226,11 @@ bool FaultyRelay::readResponse(int fd, QByteArray &statusLine, QByteArray &body)
     }
     const QByteArray head = in.left(headEnd);
     statusLine = head.left(head.indexOf("\r\n") < 0 ? head.size() : head.indexOf("\r\n"));
+    contentType = "application/json;charset=UTF-8";
+    for (const QByteArray &line : head.split('\n')) {
+        if (line.toLower().startsWith("content-type:"))
+            contentType = line.mid(13).trimmed();
+    }
     in.remove(0, headEnd + 4);
     if (isChunked(head)) {
         body.clear();
@@ -287,9 +295,10 @@ void FaultyRelay::serveClient(int fd)
 
         const int server = connectTo(m_serverPort);
         QByteArray statusLine;
+        QByteArray contentType;
         QByteArray body;
         const bool answered = server >= 0 && sendAll(server, request)
-                              && readResponse(server, statusLine, body);
+                              && readResponse(server, statusLine, contentType, body);
         if (server >= 0)
             ::close(server);
         if (!answered) {
@@ -301,10 +310,15 @@ void FaultyRelay::serveClient(int fd)
             pause(fault.delayMs);
         if (armed && fault.kind == Fault::EditBody)
             body = fault.edit(body);
-        const QByteArray head = statusLine
-                                + "\r\nContent-Type: application/json;charset=UTF-8"
-                                  "\r\nContent-Length: "
-                                + QByteArray::number(body.size()) + "\r\n\r\n";
+        const qint64 declared = body.size() + (armed ? fault.lengthDelta : 0);
+        const QByteArray head = statusLine + "\r\nContent-Type: " + contentType
+                                + "\r\nContent-Length: " + QByteArray::number(declared)
+                                + "\r\n\r\n";
+        if (armed && fault.kind == Fault::WrongLength) {
+            // Either way the connection ends here, with what was sent as the answer.
+            sendAll(fd, head + body.left(qMin<qint64>(declared, body.size())));
+            break;
+        }
         if (armed && fault.kind == Fault::ResetMidBody) {
             // The client reads the first half before the reset arrives.
             sendAll(fd, head + body.left(body.size() / 2));

@@ -4,7 +4,10 @@
 // stand-in) that misbehaves on purpose for chosen remote methods: it holds a
 // request until the test lets it go, answers late, cuts an answer in the
 // middle of its body with a reset, or hands over a changed body (malformed
-// JSON, a broken data packet, a picture that is no hexadecimal text).
+// JSON, a broken data packet, a picture that is no hexadecimal text), or
+// declares another length than it sends. It relays the web and download server
+// as well; there a fault is armed by the last part of the path
+// ("resimgoster.ashx", "OrvanSetup.exe").
 //
 // Every request is forwarded once, on a fresh connection to the server, so
 // the server's database shows exactly what the client asked for; the relay
@@ -31,22 +34,27 @@ class FaultyRelay
 public:
     struct Fault
     {
-        enum Kind { Hold, Delay, ResetMidBody, EditBody };
+        enum Kind { Hold, Delay, ResetMidBody, EditBody, WrongLength };
         Kind kind = Delay;
         int delayMs = 0;
+        qint64 lengthDelta = 0;
         std::function<QByteArray(const QByteArray &body)> edit;
 
         // The request waits before it is forwarded until release() is called.
-        static Fault hold() { return {Hold, 0, {}}; }
+        static Fault hold() { return {Hold, 0, 0, {}}; }
         // The server's answer is passed on after this pause.
-        static Fault delay(int ms) { return {Delay, ms, {}}; }
+        static Fault delay(int ms) { return {Delay, ms, 0, {}}; }
         // Half of the answer's body is sent, then the connection is reset.
-        static Fault resetMidBody() { return {ResetMidBody, 0, {}}; }
+        static Fault resetMidBody() { return {ResetMidBody, 0, 0, {}}; }
         // The server's body is replaced by edit(body) (with a matching length).
         static Fault editBody(std::function<QByteArray(const QByteArray &)> edit)
         {
-            return {EditBody, 0, std::move(edit)};
+            return {EditBody, 0, 0, std::move(edit)};
         }
+        // The answer declares its length off by delta: above 0 the connection is
+        // closed after the whole body, short of what was declared; below 0 only the
+        // declared part of the body is sent, as if it were all.
+        static Fault wrongLength(qint64 delta) { return {WrongLength, 0, delta, {}}; }
     };
 
     explicit FaultyRelay(quint16 serverPort);
@@ -70,7 +78,8 @@ private:
     void acceptLoop();
     void serveClient(int fd);
     bool readRequest(int fd, QByteArray &request);
-    bool readResponse(int fd, QByteArray &statusLine, QByteArray &body);
+    bool readResponse(int fd, QByteArray &statusLine, QByteArray &contentType,
+                      QByteArray &body);
     bool waitReadable(int fd, int timeoutMs);
     bool fill(int fd, QByteArray &buffer);
     void pause(int ms);
