@@ -250,6 +250,16 @@ void TestStandinRobustness::limitHolds()
         got += s.readAll();
         return got;
     };
+    // Served again once the server has seen a connection go (a client that comes
+    // back at once may still find the last one counted).
+    auto servedSoon = [&] {
+        for (int k = 0; k < 50; ++k) {
+            if (serverStillServes(srv))
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    };
     QTcpSocket s;
     QVERIFY(open(s));
     QByteArray answer;
@@ -291,11 +301,11 @@ void TestStandinRobustness::limitHolds()
         QVERIFY2(answer.startsWith("HTTP/1.1 503 "), answer.constData());
         QVERIFY(answer.contains("\"error\""));
         more[0].abort();
-        QTRY_VERIFY(serverStillServes(srv));
+        QVERIFY(servedSoon());
     }
     QCOMPARE(s.state() == QAbstractSocket::ConnectedState, limit == "connections");
     s.abort();
-    QTRY_VERIFY(serverStillServes(srv));
+    QVERIFY(servedSoon());
 }
 
 QTEST_MAIN(TestStandinRobustness)
