@@ -19,10 +19,16 @@ if [ -x "$standin" ]; then
     "$standin" --db "$db" users
     echo "Another user: ORVAN_DEMO_USER=SATICI bash scripts/run-demo.sh"
     echo
-    "$standin" --db "$db" --quiet &
+    log="$data_dir/standin.log"
+    "$standin" --db "$db" --quiet >"$log" 2>&1 &
     standin_pid=$!
     trap 'kill $standin_pid 2>/dev/null || true' EXIT
-    sleep 1
+    # The client starts once the servers listen (the stand-in says so).
+    until grep -q "application server on" "$log"; do
+        kill -0 "$standin_pid" 2>/dev/null || { cat "$log"; exit 1; }
+        sleep 0.1
+    done
+    cat "$log"
 else
     echo "The stand-in servers are not built; starting the client alone."
 fi

@@ -15,6 +15,8 @@
 #include "app/girisformu.h"
 #include "server/await.h"
 #include "server/baglan.h"
+#include "server/callbackchannel.h"
+#include "server/servererror.h"
 #include "server/servermethods.h"
 #include "standinprocess.h"
 #include "widgets/badgetabwidget.h"
@@ -38,6 +40,27 @@ template<typename T>
 T *sayfa(TForm1 &w, Sayfa s)
 {
     return w.sayfaKabi(s)->findChild<T *>();
+}
+
+// Broadcasts on the notification channel until the window reports one: from
+// then on its registration is in place (a broadcast before it reaches nobody).
+// Each try waits long enough that no earlier broadcast arrives after it.
+bool kanalKayitli(TForm1 &w, QSignalSpy &bildirim)
+{
+    std::unique_ptr<ServerConnection> klon = w.bagc().clone();
+    for (int deneme = 0; deneme < 6; ++deneme) {
+        try {
+            klon->open();
+            broadcastToChannel(*klon, QStringLiteral("Kozalak"),
+                               QJsonValue(QStringLiteral("yenile")));
+            klon->close();
+        } catch (const ServerError &) {
+            klon->close();
+        }
+        if (bildirim.count() > 0 || bildirim.wait(5000))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -218,7 +241,8 @@ void TstAnaPencere::girisVeBildirim()
     // Another program of the dealer empties the basket: the server tells every
     // client, and the badge follows, once.
     QSignalSpy bildirim(&w, &TForm1::geriBildirimYenilendi);
-    QTest::qWait(300);   // the channel is registered and polling
+    QVERIFY(kanalKayitli(w, bildirim));
+    bildirim.clear();
     {
         std::unique_ptr<ServerConnection> klon = w.bagc().clone();
         QVERIFY(Baglan(*klon, false));

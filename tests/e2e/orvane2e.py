@@ -156,37 +156,22 @@ class Run:
 
     def _start_display(self, width, height):
         global pyatspi
-        # A display number of our own, away from the ones xvfb-run and others
-        # take; another run may still take the same one at the same moment, so
-        # try again until a server of ours answers.
-        import random
-        for _ in range(10):
-            number = random.randint(200, 899)
-            if os.path.exists('/tmp/.X%d-lock' % number):
-                continue
-            proc = subprocess.Popen(['Xvfb', ':%d' % number, '-screen', '0',
-                                     '%dx%dx24' % (width, height), '-nolisten', 'tcp'],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                    start_new_session=True)
-            display = ':%d' % number
-            answered = False
-            for _ in range(50):
-                if proc.poll() is not None:
-                    break
-                if subprocess.run(['xdpyinfo', '-display', display], stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL).returncode == 0:
-                    answered = True
-                    break
-                time.sleep(0.1)
-            if answered:
-                _session_procs.append(proc)
-                os.environ['DISPLAY'] = display
-                break
-            if proc.poll() is None:
-                proc.kill()
+        # The X server picks a free display number itself and writes it once it
+        # takes clients: two runs started at the same moment never share one.
+        read_end, write_end = os.pipe()
+        proc = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0',
+                                 '%dx%dx24' % (width, height), '-nolisten', 'tcp'],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                pass_fds=(write_end,), start_new_session=True)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number.isdigit():
+            proc.kill()
             proc.wait()
-        else:
             raise Failure('no virtual display could be started')
+        _session_procs.append(proc)
+        os.environ['DISPLAY'] = ':' + number
         # The accessibility bus of this session (the test runs in a session bus
         # of its own, see run_scenario.sh).
         if pyatspi is not None:

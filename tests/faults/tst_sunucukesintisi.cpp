@@ -19,7 +19,7 @@
 #include <QtTest>
 
 #include <atomic>
-
+#include <csignal>
 #include <memory>
 
 using namespace orvan;
@@ -280,8 +280,10 @@ void TstSunucuKesintisi::bildirimKanaliYenidenBaglanir()
     };
     QVERIFY(yayinla());
 
+    // The server goes away without a word, as when it crashes: an orderly stop
+    // would answer the waiting poll with a close, which ends polling by design.
+    ::kill(pid_t(m_standin.processId()), SIGKILL);
     m_standin.stop();
-    QTest::qWait(300);
     const QString hata = m_standin.start();
     QVERIFY2(hata.isEmpty(), qPrintable(hata));
     QVERIFY(yayinla());

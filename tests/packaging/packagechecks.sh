@@ -17,11 +17,14 @@ need() {
     command -v "$1" > /dev/null || fail "$1 is missing (apt-get install -y $2)"
 }
 package_file() {
-    local found
-    found=$(ls "$packages"/"$1"_*.deb 2> /dev/null | head -n1 || true)
-    [ -n "$found" ] || fail "no package $1 in $packages (the packaging_build check makes it)"
-    echo "$found"
+    local found=("$packages"/"$1"_*.deb)
+    [ -f "${found[0]}" ] || fail "no package $1 in $packages (the packaging_build check makes it)"
+    echo "${found[0]}"
 }
+# No check reads a pipe with "grep -q" or "head": they stop reading at the first
+# match, and under pipefail the writer's SIGPIPE would fail a check that holds.
+# Outputs are taken into variables or files first.
+
 # Asserts that the listing $1 names every path that follows.
 expect_paths() {
     local listing=$1
@@ -81,7 +84,8 @@ contents)
         grep -q "\b$dep\b" <<< "$depends" || fail "Depends lacks $dep: $depends"
     done
     # The addresses the package was built for.
-    dpkg-deb -f "$client" Description | grep -qF "application server $host:$port," \
+    description=$(dpkg-deb -f "$client" Description)
+    grep -qF "application server $host:$port," <<< "$description" \
         || fail "the description does not name the application server $host:$port"
 
     standin=$(package_file orvan-standin)
@@ -105,8 +109,8 @@ contents)
     if grep -Eq "(systemctl|deb-systemd-helper).* enable" "$work/control/postinst"; then
         fail "postinst enables the service"
     fi
-    unit=$(dpkg-deb --fsys-tarfile "$standin" \
-        | tar -xO ./usr/lib/systemd/system/orvan-standin.service)
+    dpkg-deb --fsys-tarfile "$standin" > "$work/standin.tar"
+    unit=$(tar -xOf "$work/standin.tar" ./usr/lib/systemd/system/orvan-standin.service)
     for line in "User=orvan-standin" "StateDirectory=orvan-standin" \
                 "ExecStart=/usr/bin/orvan-standin serve --db /var/lib/orvan-standin/"; do
         grep -qF "$line" <<< "$unit" || fail "the unit lacks $line"
@@ -154,26 +158,32 @@ start)
     missing=$(ldd "$program" | grep "not found" || true)
     [ -z "$missing" ] || fail "the installed program lacks libraries: $missing"
 
+    # A display the X server picks itself among the free ones; it writes the
+    # number once it takes clients.
     exec 5<> "$work/display"
     Xvfb -displayfd 5 -screen 0 1366x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do
-        [ -s "$work/display" ] && break
+    deadline=$(( SECONDS + 60 ))
+    until [ -s "$work/display" ]; do
+        kill -0 "${pids[-1]}" 2> /dev/null && [ $SECONDS -lt $deadline ] \
+            || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
         sleep 0.1
     done
-    export DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY=":$(sed -n 1p "$work/display")"
     # A home of its own and no server: the login window shows before any call.
     export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" LANG=tr_TR.UTF-8
     mkdir -p "$HOME"
     "$program" > "$work/client.log" 2>&1 &
     client=$!
     pids+=($client)
+    # Polled until the window shows or the program ends, with a limit well
+    # above a start on a busy machine and below the test's own.
     window=""
-    for _ in $(seq 150); do
+    deadline=$(( SECONDS + 90 ))
+    while kill -0 "$client" 2> /dev/null && [ $SECONDS -lt $deadline ]; do
         window=$(xdotool search --onlyvisible --pid "$client" --name "^Orvan Otomotiv B2B$" \
-                 2> /dev/null | head -n1 || true)
+                 2> /dev/null || true)
         [ -n "$window" ] && break
-        kill -0 "$client" 2> /dev/null || break
         sleep 0.1
     done
     if [ -z "$window" ]; then
@@ -191,12 +201,13 @@ start)
     "$root/usr/bin/orvan-standin" serve --db "$work/state/orvan-standin.db" --stocks 10 \
         --port 0 --web-port 0 --quiet > "$work/standin.out" 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do
-        grep -q "application server on" "$work/standin.out" && break
+    standin_pid=${pids[-1]}
+    deadline=$(( SECONDS + 60 ))
+    until grep -q "application server on" "$work/standin.out"; do
+        kill -0 "$standin_pid" 2> /dev/null && [ $SECONDS -lt $deadline ] \
+            || { cat "$work/standin.out"; fail "the installed stand-in did not start"; }
         sleep 0.1
     done
-    grep -q "application server on" "$work/standin.out" \
-        || { cat "$work/standin.out"; fail "the installed stand-in did not start"; }
     [ -s "$work/state/orvan-standin.db" ] || fail "the installed stand-in made no database"
     echo "the installed stand-in serves"
     ;;

@@ -216,8 +216,7 @@ private slots:
         TServerMethods1Client proxy(s.connection);
         QCOMPARE(proxy.AcilisReklamAdet(), 3);
         QCOMPARE(proxy.AcilisReklamAdet(), 4);
-        QVERIFY(s.server.waitForRequests(2));
-        QTest::qWait(20);   // let the server's close arrive
+        QVERIFY(s.server.waitForClosedConnections(2));
         QCOMPARE(proxy.AcilisReklamAdet(), 5);
         QCOMPARE(s.server.connectionCount(), 3);
         VERIFY_REQUESTS(s);

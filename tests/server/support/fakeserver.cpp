@@ -33,6 +33,18 @@ QByteArray crlfHead(const QList<QByteArray> &lines, qsizetype &bodyStart)
     return head;
 }
 
+// Polls until done() holds; false when timeoutMs pass first.
+template <class Done> bool waitUntil(Done done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
 } // namespace
 
 QVector<Exchange> loadScript(const QString &name, const QString &group)
@@ -209,13 +221,12 @@ QString FakeServer::mismatch() const
 
 bool FakeServer::waitForRequests(int n, int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (requests().size() < n) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(2);
-    }
-    return true;
+    return waitUntil([this, n] { return requests().size() >= n; }, timeoutMs);
+}
+
+bool FakeServer::waitForClosedConnections(int n, int timeoutMs) const
+{
+    return waitUntil([this, n] { return m_closedConnections >= n; }, timeoutMs);
 }
 
 bool FakeServer::waitReadable(int fd)
@@ -307,6 +318,7 @@ void FakeServer::serve()
             }
         }
         ::close(fd);
+        ++m_closedConnections;
     }
 }
 

@@ -72,6 +72,8 @@ public:
     QString mismatch() const;
     // Waits until n requests have arrived (false after timeoutMs).
     bool waitForRequests(int n, int timeoutMs = 5000) const;
+    // Waits until the server has closed n connections (false after timeoutMs).
+    bool waitForClosedConnections(int n, int timeoutMs = 5000) const;
 
     // Appends exchanges to the script while serving.
     void append(const QVector<Exchange> &more);
@@ -91,6 +93,7 @@ private:
     int m_wakePipe[2] = {-1, -1};
     quint16 m_port = 0;
     std::atomic<int> m_connections {0};
+    std::atomic<int> m_closedConnections {0};
     std::atomic<bool> m_stopping {false};
     std::thread m_thread;
 };
