@@ -199,6 +199,7 @@ if [ -n "$load_calls" ] && [ "$load_calls" != 0 ]; then
 fi
 
 startup_ms=$(after startup 'starts: start of the process' 'mapped')
+login_ms=$(after startup 'logins: Giriş pressed' 'first page')
 
 row_total_heap=
 if [ -n "$row_heap" ] && [ -n "$grid_row_heap" ]; then
@@ -322,6 +323,8 @@ row "Memory per loaded stock row, decoded and shown" \
     "|" "about $(orblank "$row_total_heap") bytes of heap" "|" "the two above"
 row "Start-up: start of the process to the login window mapped, median of $starts starts" \
     "|" "$(orblank "$startup_ms") ms" "|" "$(cmd startup)"
+row "Login: \"Giriş\" pressed to the main window shown with its first page, median of" \
+    "$starts logins" "|" "$(orblank "$login_ms") ms" "|" "$(cmd startup)"
 row "Stand-in under 50 clients (80 % stock searches of 200 rows, 20 % basket changes)" \
     "|" "$(orblank "$load_calls") calls/s, search p50 $(orblank "$load_search_p50") ms," \
     "basket change p99 $(orblank "$load_basket_p99") ms, $(orblank "$load_errors") errors;" \
@@ -433,11 +436,13 @@ of the result runs on the UI thread.
   (exact), "resident" the change of the process's resident memory (pages touched).
   The decoded stock row is the realistic one of a stock search (45 fields, many of
   them empty); the grid's share is measured on the first grid of its process.
-- Start-up runs the real \`orvan-b2b\` on a virtual display (Xvfb) against the
-  stand-in with the computer bound to a dealer, so the start goes through the
-  computer check; the time runs from the start of the process to the login
-  window being mapped, polled every 5 ms; the file cache is warm (one start
-  before the timed ones).
+- Start-up runs the real \`orvan-b2b\` on a virtual display of its own for each
+  start (Xvfb) against the stand-in with the computer bound to a dealer, so the
+  start goes through the computer check; the time runs from the start of the
+  process to the login window being mapped, polled every 5 ms; the file cache is
+  warm (one start before the timed ones). The login types the dealer's name and
+  password and clicks "Giriş"; its time runs from the click to the main window
+  being mapped (the stock list, its first page, is in the window when it maps).
 - The stand-in load runs start the stand-in in the benchmark's own process with
   20,000 stocks and 8 workers; the 50 clients are threads of a second process (the
   benchmark started again with \`--client\`), so the server's CPU time, read from
@@ -457,7 +462,7 @@ section history "Order history of 100,000 lines"
 section grid "Grid of 50,000 rows"
 section standin "Stand-in under 50 clients"
 section standin_search "Stand-in under 50 clients, stock searches only"
-section startup "Start-up to the login window"
+section startup "Start-up to the login window, and the login"
 section apphelpers "Hex pictures and rounding"
 section look "Self-drawn widgets"
 } >"$output"

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Start-up time of the client: from the start of the orvan-b2b process to the login
-# window mapped on the screen, against the stand-in server on free ports, on a
-# virtual display of its own (Xvfb). The computer is bound to the dealer BAYI, so
-# the start goes through the computer check as on a dealer's machine. One warm-up
-# start, then N timed starts (file cache warm); prints each and the median.
+# Start-up time of the client against the stand-in server on free ports, each
+# start on a virtual display of its own (Xvfb). The computer is bound to the
+# dealer BAYI, so the start goes through the computer check as on a dealer's
+# machine. Two figures per start:
+#   - from the start of the orvan-b2b process to the login window mapped;
+#   - from pressing "Giriş" (a click on the button, name and password typed) to
+#     the main window shown; its first page, the stock list, is part of the
+#     window when it maps.
+# One warm-up start, then N timed starts (file cache warm); prints each and the
+# medians.
 #
 #   bench/startup.sh [--runs N] [--client build/orvan-b2b]
 #                    [--standin build/standin/orvan-standin]
@@ -29,47 +34,66 @@ work=$(mktemp -d)
 xvfb_pid=
 standin_pid=
 client_pid=
+stop() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
 finish() {
-    for pid in $client_pid $standin_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    stop "$client_pid"
+    stop "$standin_pid"
+    stop "$xvfb_pid"
     rm -rf "$work"
 }
 trap finish EXIT
+fail() {
+    echo "$*" >&2
+    exit 1
+}
 
-# A display the X server picks itself among the free ones.
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" \
-    >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
-# The number is written before the server takes clients: wait until it answers.
-for _ in $(seq 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.05
-done
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# A display of its own for each start: the X server picks a free number itself
+# and writes it once it takes clients (no fixed or guessed number that another
+# program may hold or take at the same moment).
+new_display() {
+    stop "$xvfb_pid"
+    xvfb_pid=
+    rm -f "$work/display"
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    local deadline=$(( SECONDS + 30 ))
+    until [ -s "$work/display" ]; do
+        if ! kill -0 "$xvfb_pid" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
+            cat "$work/xvfb.log" >&2
+            fail "Xvfb did not start"
+        fi
+        sleep 0.02
+    done
+    export DISPLAY=:$(sed -n 1p "$work/display")
+    xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
+}
 
 "$standin" --db "$work/standin.db" --stocks 300 create-db >/dev/null 2>&1
 "$standin" --db "$work/standin.db" bind BENCH-START-PC BAYI >/dev/null 2>&1
 "$standin" --db "$work/standin.db" --port 0 --web-port 0 --quiet >"$work/standin.log" 2>&1 &
 standin_pid=$!
 ports=
-for _ in $(seq 200); do
+deadline=$(( SECONDS + 30 ))
+while [ -z "$ports" ]; do
+    kill -0 "$standin_pid" 2>/dev/null && [ $SECONDS -lt $deadline ] \
+        || { cat "$work/standin.log" >&2; fail "the stand-in did not start"; }
+    sleep 0.05
     ports=$(sed -n 's/.*application server on [^:]*:\([0-9]*\), web and download server on '`
             `'[^:]*:\([0-9]*\),.*/\1 \2/p' "$work/standin.log")
-    [ -n "$ports" ] && break
-    sleep 0.05
 done
-[ -n "$ports" ] || { echo "the stand-in did not start" >&2; exit 1; }
 read -r port web_port <<<"$ports"
 
 # The client reads the computer ID from a device tree of its own.
-mkdir -p "$work/sys/block/vda" "$work/home/Documents"
+mkdir -p "$work/sys/block/vda"
 echo BENCH-START-PC >"$work/sys/block/vda/serial"
 echo 0 >"$work/sys/block/vda/removable"
 export ORVAN_APP_SERVER_HOST=127.0.0.1 ORVAN_APP_SERVER_PORT=$port
@@ -79,41 +103,82 @@ export ORVAN_TEST_SYSFS_ROOT=$work/sys HOME=$work/home XDG_RUNTIME_DIR=$work
 export XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export QT_QPA_PLATFORM=xcb
 
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-
-# Milliseconds from the start of the process to the login window mapped.
-one_start() {
-    local start mapped
-    start=$(now_ms)
-    "$client" >"$work/client.log" 2>&1 &
-    client_pid=$!
-    while ! xdotool search --onlyvisible --name '^Orvan Otomotiv B2B$' >/dev/null 2>&1; do
+# Polls every 5 ms until a visible window of the client has that title; prints
+# its id. Fails when the client ends first or after 60 s.
+wait_window() {
+    local title=$1 start=$2 window
+    while :; do
+        window=$(xdotool search --onlyvisible --pid "$client_pid" --name "$title" \
+                 2>/dev/null || true)
+        if [ -n "$window" ]; then
+            echo "${window%%$'\n'*}"
+            return 0
+        fi
         if ! kill -0 "$client_pid" 2>/dev/null; then
-            echo "the client ended before its login window showed:" >&2
+            echo "the client ended before a window \"$title\" showed:" >&2
             cat "$work/client.log" >&2
-            exit 1
+            return 1
         fi
         if [ $(( $(now_ms) - start )) -gt 60000 ]; then
-            echo "no login window after 60 s" >&2
-            exit 1
+            echo "no window \"$title\" after 60 s" >&2
+            return 1
         fi
         sleep 0.005
     done
-    mapped=$(now_ms)
-    kill "$client_pid"
-    wait "$client_pid" 2>/dev/null || true
-    client_pid=
-    echo $(( mapped - start ))
 }
 
-ms=$(one_start)
-echo "warm-up start: $ms ms to the login window"
-times=()
+# One start on a new display, with a new home (no remembered login): sets
+# start_ms (process start to login window mapped) and login_ms ("Giriş"
+# pressed to the main window shown).
+start_ms=
+login_ms=
+one_start() {
+    local start mapped login pressed shown
+    new_display
+    rm -rf "$work/home"
+    mkdir -p "$work/home/Documents"
+    start=$(now_ms)
+    "$client" >"$work/client.log" 2>&1 &
+    client_pid=$!
+    login=$(wait_window '^Orvan Otomotiv B2B$' "$start") || exit 1
+    mapped=$(now_ms)
+    start_ms=$(( mapped - start ))
+
+    # The name field has the focus; the password field and "Giriş" are clicked
+    # where the fixed-size login window has them.
+    xdotool windowfocus --sync "$login"
+    xdotool type --delay 1 BAYI
+    xdotool mousemove --window "$login" 180 379 click 1
+    xdotool type --delay 1 1234
+    xdotool mousemove --window "$login" 103 458
+    pressed=$(now_ms)
+    xdotool click 1
+    wait_window '^Orvan Otomotiv B2B Program' "$pressed" >/dev/null || exit 1
+    shown=$(now_ms)
+    login_ms=$(( shown - pressed ))
+
+    stop "$client_pid"
+    client_pid=
+}
+
+median() {
+    local sorted
+    sorted=($(printf '%s\n' "$@" | sort -n))
+    echo "${sorted[$(( $# / 2 ))]} ms (min ${sorted[0]}, max ${sorted[$(( $# - 1 ))]})"
+}
+
+one_start
+echo "warm-up start: $start_ms ms to the login window, $login_ms ms from Giriş to the main" \
+     "window"
+starts=()
+logins=()
 for run in $(seq "$runs"); do
-    ms=$(one_start)
-    times+=("$ms")
-    echo "run $run: $ms ms to the login window"
+    one_start
+    starts+=("$start_ms")
+    logins+=("$login_ms")
+    echo "run $run: $start_ms ms to the login window, $login_ms ms from Giriş to the main window"
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
 echo "median of $runs starts: start of the process -> login window mapped" \
-     "${sorted[$(( runs / 2 ))]} ms (min ${sorted[0]}, max ${sorted[$(( runs - 1 ))]})"
+     "$(median "${starts[@]}")"
+echo "median of $runs logins: Giriş pressed -> main window shown with its first page" \
+     "$(median "${logins[@]}")"
