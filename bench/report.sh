@@ -136,6 +136,8 @@ xml_size=$(after datapacket 'data packet:' 'fields,')
 xml_mbs=$(after datapacket 'decodeDataPacket into DataSet' ' ms')
 pugi_mbs=$(after datapacket 'pugixml load_buffer (DOM' ' ms')
 xml_ratio=$(after datapacket 'ratio ours / pugixml load_buffer' 'load_buffer:')
+xml_low=$(block datapacket 'ratio ours \/ pugixml load_buffer' 'spread of the' 'runs:')
+xml_high=$(block datapacket 'ratio ours \/ pugixml load_buffer' 'spread of the' ' to')
 json_size=$(after datapacket 'JSON table:' 'columns,')
 json_mbs=$(after datapacket 'decodeJsonTable into DataSet' ' ms')
 rapid_mbs=$(after datapacket 'RapidJSON Document::Parse (DOM)' ' ms')
@@ -256,7 +258,7 @@ echo "|---|---|---|---|---|"
 row "XML data packet decode, 50,000 stock rows ($(orblank "$xml_size") MB), against" \
     "pugixml's DOM load of the same bytes" \
     "|" "$(orblank "$xml_ratio") x ($(orblank "$xml_mbs") MB/s against" \
-    "$(orblank "$pugi_mbs") MB/s)" \
+    "$(orblank "$pugi_mbs") MB/s; runs $(orblank "$xml_low") to $(orblank "$xml_high") x)" \
     "|" "at most 1.0 x" "|" "$(verdict "$xml_ratio" 1.0)" "|" "$(cmd datapacket)"
 row "JSON table decode, the same rows ($(orblank "$json_size") MB), against RapidJSON's" \
     "DOM parse" \

@@ -393,6 +393,9 @@ int main(int argc, char **argv)
     }
     std::printf("ratio ours / pugixml load_buffer: %.2f (target at most 1.0)\n",
                 medianOf(xmlRatios));
+    std::printf("  spread of the %d runs: %.2f to %.2f\n", runs,
+                *std::min_element(xmlRatios.begin(), xmlRatios.end()),
+                *std::max_element(xmlRatios.begin(), xmlRatios.end()));
     std::printf("ratio ours / pugixml in place:    %.2f\n", medianOf(inPlaceRatios));
     std::printf("  (medians of the ratios of each decode to the loads just before it; the\n"
                 "   ratio of the medians is %.2f)\n",
@@ -453,6 +456,9 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < tableTimes.size(); ++i)
         ratios.push_back(tableTimes[i] / rapidTimes[i]);
     std::printf("ratio ours / RapidJSON Parse: %.2f (target at most 1.0)\n", median(ratios));
+    std::printf("  spread of the %d runs: %.2f to %.2f\n", runs,
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
     std::printf("  (median of the ratios of each decode to the parse just before it; the\n"
                 "   ratio of the medians is %.2f)\n",
                 tableMs / rapidMs);
