@@ -171,12 +171,16 @@ void DataPacketWriter::endRow()
     m_cell = 0;
 }
 
-std::string DataPacketWriter::finish(std::string_view rows) const
+std::string DataPacketWriter::finish(const std::vector<std::string_view> &rows) const
 {
+    size_t size = m_head.size() + 32;
+    for (std::string_view r : rows)
+        size += r.size();
     std::string out;
-    out.reserve(m_head.size() + rows.size() + 32);
+    out.reserve(size);
     out += m_head;
-    out += rows;
+    for (std::string_view r : rows)
+        out += r;
     out += "</ROWDATA></DATAPACKET>";
     if (m_form == Form::JsonString)
         out += '"';

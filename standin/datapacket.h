@@ -28,10 +28,12 @@ public:
 
     // The rows written so far, for a caller that puts them in another order.
     const std::string &rows() const { return m_rows; }
-    // The whole packet: head, the given row text (by default the rows written),
-    // and tail.
-    std::string finish() const { return finish(m_rows); }
-    std::string finish(std::string_view rows) const;
+    // Room for about this many bytes of rows, when the caller can tell.
+    void reserve(size_t bytes) { m_rows.reserve(bytes); }
+    // The whole packet: head, the rows (by default as written, else the given
+    // pieces of rows() in their order), and tail.
+    std::string finish() const { return finish({std::string_view(m_rows)}); }
+    std::string finish(const std::vector<std::string_view> &rows) const;
 
 private:
     void escaped(std::string_view s);

@@ -38,6 +38,7 @@ std::string StokAraGetirOrvan(Call &c)
     };
     std::vector<Placed> placed;
     placed.reserve(found.size());
+    w.reserve(found.size() * 1024);
     const Pricing p = loadPricing(c.db, s.CARINO);
     const size_t chunk = 500;
     for (size_t from = 0; from < found.size(); from += chunk) {
@@ -56,10 +57,10 @@ std::string StokAraGetirOrvan(Call &c)
     }
     std::sort(placed.begin(), placed.end(),
               [](const Placed &a, const Placed &b) { return a.position < b.position; });
-    std::string ordered;
-    ordered.reserve(w.rows().size());
+    std::vector<std::string_view> ordered;
+    ordered.reserve(placed.size());
     for (const Placed &r : placed)
-        ordered.append(w.rows(), r.from, r.to - r.from);
+        ordered.push_back(std::string_view(w.rows()).substr(r.from, r.to - r.from));
     return w.finish(ordered);
 }
 
