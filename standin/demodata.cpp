@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -529,8 +530,13 @@ void fillDemoData(DbConnection &db, const DemoOptions &opt)
             QDateTime when = now.addDays(-r.range(1, 140)).addSecs(r.range(0, 28000));
             // The first order of two customers in three is of the day, so that the
             // salespeople's reports of the day have rows for every salesperson.
-            if (o == 0 && c % 3 != 0)
-                when = now.addSecs(600 * (c % 40));
+            // Never later than the moment the data is made (before 9 o'clock the day
+            // has less behind it), so an order saved afterwards is the newest.
+            if (o == 0 && c % 3 != 0) {
+                const QDateTime dayStart(QDate::currentDate(), QTime(0, 0));
+                const QDateTime latest = QDateTime::currentDateTime().addSecs(-1);
+                when = std::max(dayStart, std::min(now.addSecs(600 * (c % 40)), latest));
+            }
             int durum = r.range(1, 6);
             // Every customer's second order is delivered, so that every statement
             // has an invoice to open.
