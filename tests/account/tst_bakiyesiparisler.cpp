@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
@@ -428,6 +429,23 @@ void TstBakiyeSiparisler::sekmeHerZiyaretteYeniden()
     QCOMPARE(m_hatalar.size(), 1);
     QVERIFY(m_hatalar.first().contains(QStringLiteral("Veritabanı kapalı")));
     m_hatalar.clear();
+
+    // The page left while its list loads: the loading window goes at once and
+    // the rows that arrive later are dropped.
+    QSemaphore ayrildi;
+    m_sunucu.setHandler(QStringLiteral("BakiyelerVer2"), [&](const QJsonArray &) {
+        QMetaObject::invokeMethod(qApp, [&] {
+            sekmeler.setCurrentWidget(stoklar);
+            ayrildi.release();
+        }, Qt::QueuedConnection);
+        ayrildi.tryAcquire(1, 10000);
+        return QJsonArray{acikSatirTablosu(ikiAcikSatir())};
+    });
+    sekmeler.setCurrentWidget(sayfa);
+    sayfa->sayfaGosterildi();
+    QCOMPARE(sekmeler.currentWidget(), stoklar);
+    QVERIFY(!sayfa->benimbakiyesiparisler());
+    QVERIFY(sayfa->findChildren<Tbakiyesiparisler *>().isEmpty());
 }
 
 QTEST_MAIN(TstBakiyeSiparisler)
