@@ -26,6 +26,7 @@
 #include "sales/raporform.h"
 #include "server/await.h"
 #include "server/baglan.h"
+#include "server/webtrust.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,7 @@ void istemciyiKur(QApplication &app)
     // to them by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("tr.com.orvanotomotiv.b2b"));
     applyTheme(app);
+    installWebTrust();
 
     // End-to-end runs give the program a device tree of their own, so that the
     // computer ID the stand-in server knows does not depend on the test machine.

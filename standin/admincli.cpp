@@ -32,7 +32,9 @@ void printUsage()
         "  orvan-standin broadcast [JSON]       broadcast on \"Kozalak\" via the running server\n\n"
         "options: --port 9090 --web-port 8080 --db FILE --stocks N (3000, up to 200000)\n"
         "         --seed S --bind ADDRESS (127.0.0.1) --workers N (8) --quiet\n"
-        "         --search-limit N (2000)\n");
+        "         --search-limit N (2000)\n"
+        "         --tls-cert FILE --tls-key FILE  serve both ports over TLS only (PEM\n"
+        "                                         certificate chain and its key)\n");
 }
 
 void printDemoUsers()

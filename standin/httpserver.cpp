@@ -1,5 +1,7 @@
 #include "httpserver.h"
 
+#include "tlsserversocket.h"
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -102,6 +104,12 @@ bool HttpServer::listen(const QHostAddress &address, quint16 port)
     return m_server->listen(address, port);
 }
 
+void HttpServer::setTls(std::shared_ptr<TlsServerContext> tls, bool log)
+{
+    m_tls = std::move(tls);
+    m_tlsLog = log;
+}
+
 quint16 HttpServer::port() const
 {
     return m_server->serverPort();
@@ -115,10 +123,13 @@ std::string HttpServer::errorString() const
 void HttpServer::onNewConnection()
 {
     while (QTcpSocket *s = m_server->nextPendingConnection()) {
-        if (m_open.load() >= m_limits.maxConnections)
+        if (m_open.load() >= m_limits.maxConnections) {
             refuse(s);
-        else
+        } else {
+            if (m_tls)
+                s = new TlsServerSocket(s, m_tls, m_tlsLog);
             new HttpConnection(this, s);
+        }
     }
 }
 
@@ -130,6 +141,12 @@ void HttpServer::refuse(QTcpSocket *socket)
                                                 + std::to_string(m_limits.maxConnections)
                                                 + "); try again later");
     socket->setParent(this);
+    if (m_tls) {
+        // A TLS client could not read a plain answer: only the close tells it.
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
     const std::string out = "HTTP/1.1 503 " + std::string(reasonPhrase(503))
                             + "\r\nContent-Type: " + r.contentType + "\r\nContent-Length: "
                             + std::to_string(r.body.size()) + "\r\nConnection: close\r\n\r\n"

@@ -35,6 +35,7 @@ struct HttpResponse
 };
 
 class HttpConnection;
+class TlsServerContext;
 
 // Shared between a connection and the answers in flight for it.
 struct ConnectionLink
@@ -96,6 +97,9 @@ public:
     ~HttpServer() override;
 
     bool listen(const QHostAddress &address, quint16 port);
+    // Serves TLS on every connection accepted from now on (a refused handshake
+    // is logged when `log`); plain HTTP without it.
+    void setTls(std::shared_ptr<TlsServerContext> tls, bool log);
     quint16 port() const;
     std::string errorString() const;
     const std::string &name() const { return m_name; }
@@ -111,6 +115,8 @@ private:
     ErrorBodyFn m_errorBody;
     HttpLimits m_limits;
     QTcpServer *m_server;
+    std::shared_ptr<TlsServerContext> m_tls;
+    bool m_tlsLog = false;
     std::atomic_int m_open{0};
 };
 

@@ -63,6 +63,10 @@ int main(int argc, char **argv)
             cfg.workers = qBound(1, value(ok).toInt(), 64);
         } else if (a == "--search-limit") {
             cfg.options.searchLimit = qBound(1, value(ok).toInt(), 200000);
+        } else if (a == "--tls-cert") {
+            cfg.tlsCertificate = value(ok).toStdString();
+        } else if (a == "--tls-key") {
+            cfg.tlsKey = value(ok).toStdString();
         } else if (a == "--quiet") {
             cfg.log = false;
         } else if (a == "--help" || a == "-h") {
@@ -75,6 +79,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s needs a value\n", a.toStdString().c_str());
             return 2;
         }
+    }
+    if (cfg.tlsCertificate.empty() != cfg.tlsKey.empty()) {
+        std::fprintf(stderr, "--tls-cert and --tls-key go together\n");
+        return 2;
     }
     if (host == "0.0.0.0" || host.isEmpty())
         host = "127.0.0.1";
@@ -97,9 +105,10 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("orvan-standin: application server on %s:%u, web and download server on "
-                "%s:%u, database %s\n",
+                "%s:%u, database %s%s\n",
                 host.toStdString().c_str(), server.appPort(), host.toStdString().c_str(),
-                server.webPort(), cfg.dbPath.c_str());
+                server.webPort(), cfg.dbPath.c_str(),
+                cfg.tlsCertificate.empty() ? "" : ", TLS only (https)");
     standin::printDemoUsers();
     std::fflush(stdout);
     std::signal(SIGINT, onSignal);

@@ -2,6 +2,7 @@
 
 #include "appserver.h"
 #include "sqlitestorage.h"
+#include "tlsserversocket.h"
 #include "webserver.h"
 
 #include <QThread>
@@ -61,6 +62,13 @@ bool StandinServer::start(std::string &error)
     m_root->moveToThread(m_thread);
     m_thread->start();
 
+    std::shared_ptr<TlsServerContext> tls;
+    if (!m_config.tlsCertificate.empty() || !m_config.tlsKey.empty()) {
+        tls = TlsServerContext::load(m_config.tlsCertificate, m_config.tlsKey, error);
+        if (!tls)
+            return false;
+    }
+
     bool ok = false;
     QMetaObject::invokeMethod(
         m_root,
@@ -75,6 +83,10 @@ bool StandinServer::start(std::string &error)
                     m_webServer->handle(std::move(r), resp);
                 },
                 &WebServer::errorResponse, m_config.limits, m_root);
+            if (tls) {
+                app->setTls(tls, m_config.log);
+                web->setTls(tls, m_config.log);
+            }
             if (!app->listen(m_config.bind, m_config.appPort)) {
                 error = "cannot listen on port " + std::to_string(m_config.appPort) + ": "
                         + app->errorString();

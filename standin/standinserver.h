@@ -34,6 +34,9 @@ struct StandinConfig
     ServerOptions options;
     ChannelHub::Timing channelTiming;
     HttpLimits limits;
+    // PEM certificate and key: both ports then serve TLS only.
+    std::string tlsCertificate;
+    std::string tlsKey;
 };
 
 // Creates and fills the database when the file has no schema yet. Returns false

@@ -1,6 +1,9 @@
 // Round trip of one small remote call (open, AcilisReklamAdet, close) over
 // loopback, as every call site of the client makes it, and for comparison the
 // same call repeated on one open connection. Prints median, p99 and mean.
+// The same small call against the stand-in's HTTP server, plain and over TLS
+// (with the session resumed, as the client does, and with a full handshake
+// each time), with the ratio of the resumed call's median to the plain one's.
 // Then two large answers of 50,000 rows x 45 fields, each taken from the socket
 // into a dataset the way a view loads it, against decoding the same rows alone:
 // a stock search as a data packet (about 40 MB) and a list as a JSON table.
@@ -16,6 +19,12 @@
 #include "server/remotecall.h"
 #include "server/resultlist.h"
 #include "server/servermethods.h"
+#include "server/tlsclient.h"
+
+#ifdef ORVAN_BENCH_TLS
+#include "tlstestserver.h"
+#include <QTemporaryDir>
+#endif
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -325,6 +334,71 @@ void largeJsonTable()
           "no target: for comparison", "target at most 2.5");
 }
 
+// Open, call, close `calls` times (after a warm-up); the time of each.
+std::vector<qint64> smallCalls(const ServerConnection &bagc, int &resumed)
+{
+    std::vector<qint64> times;
+    times.reserve(calls);
+    resumed = 0;
+    QElapsedTimer timer;
+    for (int i = 0; i < calls + warmup; ++i) {
+        timer.start();
+        auto connection = bagc.clone();
+        connection->open();
+        const bool wasResumed = connection->tlsResumed();
+        {
+            TServerMethods1Client proxy(*connection);
+            if (proxy.AcilisReklamAdet() != 3)
+                std::exit(1);
+        }
+        connection->close();
+        if (i >= warmup) {
+            times.push_back(timer.nsecsElapsed());
+            resumed += wasResumed;
+        }
+    }
+    return times;
+}
+
+#ifdef ORVAN_BENCH_TLS
+void smallCallsOverTls()
+{
+    QTemporaryDir dir;
+    if (!test::makeTestCertificates(dir.path()))
+        std::exit(1);
+    test::SmallAnswerServer plainServer(nullptr);
+    test::SmallAnswerServer tlsServer(test::testTlsContext(dir.path(), "server.pem"));
+
+    ServerConnection bagc;
+    bagc.setUsesTls(false);
+    bagc.setHostName(QStringLiteral("localhost"));
+    bagc.setPort(QString::number(plainServer.port()));
+    int resumed = 0;
+    std::vector<qint64> plain = smallCalls(bagc, resumed);
+
+    bagc.setUsesTls(true);
+    bagc.setPort(QString::number(tlsServer.port()));
+    setTlsSessionReuse(true);
+    std::vector<qint64> tls = smallCalls(bagc, resumed);
+    const int resumedCalls = resumed;
+    setTlsSessionReuse(false);
+    std::vector<qint64> full = smallCalls(bagc, resumed);
+    setTlsSessionReuse(true);
+
+    std::printf("\nsmall call against the stand-in's HTTP server (open, call, close)\n");
+    report("  plain HTTP", plain);
+    report("  TLS, session resumed", tls);
+    report("  TLS, full handshake", full);
+    const auto medianOf = [](std::vector<qint64> &v) {
+        std::sort(v.begin(), v.end());
+        return double(v[v.size() / 2]);
+    };
+    std::printf("  calls that resumed the session: %d of %d\n", resumedCalls, calls);
+    std::printf("  ratio TLS resumed / plain, median: %.2f x (full handshake: %.2f x)\n",
+                medianOf(tls) / medianOf(plain), medianOf(full) / medianOf(plain));
+}
+#endif
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -336,28 +410,16 @@ int main(int argc, char *argv[])
         test::FakeServer server(QVector<test::Exchange>(total, smallCall()));
 
         ServerConnection bagc;
+        bagc.setUsesTls(false);
         bagc.setHostName(QStringLiteral("127.0.0.1"));
         bagc.setPort(QString::number(server.port()));
 
-        std::vector<qint64> perCall;
-        perCall.reserve(calls);
-        QElapsedTimer timer;
-        for (int i = 0; i < calls + warmup; ++i) {
-            timer.start();
-            auto connection = bagc.clone();
-            connection->open();
-            {
-                TServerMethods1Client proxy(*connection);
-                if (proxy.AcilisReklamAdet() != 3)
-                    return 1;
-            }
-            connection->close();
-            if (i >= warmup)
-                perCall.push_back(timer.nsecsElapsed());
-        }
+        int resumed = 0;
+        std::vector<qint64> perCall = smallCalls(bagc, resumed);
 
         std::vector<qint64> persistent;
         persistent.reserve(calls);
+        QElapsedTimer timer;
         auto connection = bagc.clone();
         connection->open();
         TServerMethods1Client proxy(*connection);
@@ -372,6 +434,9 @@ int main(int argc, char *argv[])
 
         report("open + call + close (per call)", perCall);
         report("call on one open connection", persistent);
+#ifdef ORVAN_BENCH_TLS
+        smallCallsOverTls();
+#endif
     }
     largeDataPacket();
     largeJsonTable();

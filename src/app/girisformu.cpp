@@ -233,6 +233,7 @@ void Tgirisform::Devamet(const QString &adres)
     m_bagim.setHostName(appServerHost());
 
     auto basarili = std::make_shared<bool>(false);
+    auto guvenlikHatasi = std::make_shared<QString>();
     std::shared_ptr<ServerConnection> klon(m_bagim.clone());
     TSonucBilgisi *bilgim = &m_bilgim;
     const QString id = idsi;
@@ -240,9 +241,11 @@ void Tgirisform::Devamet(const QString &adres)
     mesgul->show();
     // BaglanVeGetir: the server step, on a clone of the main connection. The shared
     // record is written here while the UI thread waits in this window's loop.
-    Async([klon, bilgim, id, basarili] {
-        if (!Baglan(*klon, false))
+    Async([klon, bilgim, id, basarili, guvenlikHatasi] {
+        if (!Baglan(*klon, false)) {
+            *guvenlikHatasi = klon->securityFailure();
             return;
+        }
         try {
             TServerMethods1Client proxy(*klon);
             TSonucBilgisi *kayit = proxy.BuyukGetir(id);
@@ -263,9 +266,9 @@ void Tgirisform::Devamet(const QString &adres)
         bilgim->setBILGISAYARID(BilgisayarIDAl());
         bilgim->setDisip(DisIpAl());
         *basarili = true;
-    })->Await([self, basarili] {
+    })->Await([self, basarili, guvenlikHatasi] {
         if (self)
-            self->girisSonucu(*basarili);
+            self->girisSonucu(*basarili, *guvenlikHatasi);
     });
 }
 
@@ -278,12 +281,14 @@ void Tgirisform::tekrarDenenebilir()
     emit denemeBitti();
 }
 
-void Tgirisform::girisSonucu(bool basarili)
+void Tgirisform::girisSonucu(bool basarili, const QString &guvenlikHatasi)
 {
     mesgul->hide();
     if (!basarili) {
-        MesajKutusu(QStringLiteral("Bağlantı Kurulamadı !"), MesajTipi::Hata, DugmeTamam, 0,
-                    DugmeTamam);
+        // A server that could not be verified is named with the reason.
+        MesajKutusu(guvenlikHatasi.isEmpty() ? QStringLiteral("Bağlantı Kurulamadı !")
+                                             : guvenlikHatasi,
+                    MesajTipi::Hata, DugmeTamam, 0, DugmeTamam);
         tekrarDenenebilir();
         return;
     }

@@ -61,7 +61,9 @@ private:
     void AyarOku();
     void AyarKaydet();
     void Devamet(const QString &adres);
-    void girisSonucu(bool basarili);
+    // guvenlikHatasi: why an https server could not be verified, when that was
+    // the failure.
+    void girisSonucu(bool basarili, const QString &guvenlikHatasi);
     void bosUyarisi(const QString &metin, BuyukHarfEdit *kutu);
     void tekrarDenenebilir();
 

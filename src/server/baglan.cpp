@@ -69,18 +69,27 @@ bool Baglan(ServerConnection &connection, bool mesaj)
         wait = waitSeam ? waitSeam : BaglanWaitFunction(defaultWait);
     }
     connection.close();
+    QString guvenlikHatasi;
     for (int attempt = 0; attempt < baglanDenemeSayisi; ++attempt) {
         try {
             connection.open();
             break;
-        } catch (const ServerError &) {
+        } catch (const ServerError &error) {
             connection.close();
+            // A server that cannot be verified stays so: no further attempt,
+            // and its reason is what the user is shown.
+            if (error.kind() == ServerError::Security) {
+                guvenlikHatasi = error.message();
+                break;
+            }
             wait(baglanBeklemeMs);
         }
     }
     const bool open = connection.isOpen();
+    if (!guvenlikHatasi.isEmpty())
+        qWarning().noquote() << guvenlikHatasi;
     if (!open && mesaj)
-        showMessage(baglantiKurulamiyorMesaji());
+        showMessage(guvenlikHatasi.isEmpty() ? baglantiKurulamiyorMesaji() : guvenlikHatasi);
     return open;
 }
 

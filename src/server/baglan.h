@@ -9,6 +9,9 @@
 //   3. stop at the first success or after the 11th failure;
 //   4. when every attempt failed and mesaj is true, show the error message
 //      "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!" (with only OK);
+//   A Security ServerError (an https server that cannot be verified, or that
+//   does not speak TLS) ends the attempts at once; its own text, naming the
+//   host and the reason, is the message shown (and always logged).
 //   5. return whether the connection is open.
 // Errors other than ServerError are not caught and reach the caller.
 //

@@ -1,7 +1,8 @@
 #pragma once
 
-// The application server's address. Host and port are settings of the build
-// (CMake cache variables ORVAN_APP_SERVER_HOST and ORVAN_APP_SERVER_PORT, written
+// The application server's address. Scheme, host and port are settings of the build
+// (CMake cache variables ORVAN_APP_SERVER_SCHEME, ORVAN_APP_SERVER_HOST and
+// ORVAN_APP_SERVER_PORT, written
 // into the generated header adresayarlari.h), so that a wholesaler builds its
 // package for its own server. Like every address setting of the client, each is
 // replaced at run time by the environment variable of the same name, so that
@@ -20,6 +21,19 @@ inline QString adresAyari(const char *ad, const char *derlemeDegeri)
 {
     const QString deger = qEnvironmentVariable(ad).trimmed();
     return deger.isEmpty() ? QString::fromUtf8(derlemeDegeri) : deger;
+}
+
+// "http" or "https". Any other value from the environment is ignored with a
+// warning: the build's scheme is used.
+inline QString appServerScheme()
+{
+    const QString scheme =
+        adresAyari("ORVAN_APP_SERVER_SCHEME", ORVAN_APP_SERVER_SCHEME).toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return scheme;
+    qWarning("ORVAN_APP_SERVER_SCHEME \"%s\" is neither http nor https; using %s",
+             qPrintable(scheme), ORVAN_APP_SERVER_SCHEME);
+    return QStringLiteral(ORVAN_APP_SERVER_SCHEME);
 }
 
 inline QString appServerHost()

@@ -34,6 +34,7 @@ QString randomText()
 CallbackChannelManager::CallbackChannelManager()
     : m_host(QStringLiteral("127.0.0.1"))
     , m_port(QStringLiteral("9090"))
+    , m_tls(appServerScheme() == QLatin1String("https"))
     , m_context(QStringLiteral("datasnap/"))
     , m_channelName(QStringLiteral("Kozalak"))
     , m_managerId(QStringLiteral("KozalakId"))
@@ -50,6 +51,7 @@ void CallbackChannelManager::setFromConnection(const ServerConnection &connectio
 {
     m_host = connection.hostName();
     m_port = connection.port();
+    m_tls = connection.usesTls();
     m_context = connection.param(QStringLiteral("DatasnapContext"));
 }
 
@@ -168,6 +170,7 @@ void CallbackChannelManager::run()
     ServerConnection connection;
     connection.setHostName(m_host);
     connection.setPort(m_port);
+    connection.setUsesTls(m_tls);
     connection.setParam(QStringLiteral("DatasnapContext"), m_context);
     connection.setReadTimeout(m_pollTimeout);
     {

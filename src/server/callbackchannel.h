@@ -91,6 +91,7 @@ private:
 
     QString m_host;
     QString m_port;
+    bool m_tls; // the https scheme, verified like every call
     QString m_context;
     QString m_channelName;
     QString m_managerId;

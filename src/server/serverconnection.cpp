@@ -2,6 +2,7 @@
 
 #include "buildsettings.h"
 #include "servererror.h"
+#include "tlsclient.h"
 
 #include <QElapsedTimer>
 
@@ -59,6 +60,7 @@ ServerConnection::ServerConnection()
         {QStringLiteral("DSProxyPort"), QStringLiteral("8090")},
         {QStringLiteral("Filters"), QStringLiteral("{}")},
     };
+    m_tls = appServerScheme() == QLatin1String("https");
 }
 
 ServerConnection::~ServerConnection()
@@ -80,6 +82,7 @@ std::unique_ptr<ServerConnection> ServerConnection::clone() const
 {
     auto copy = std::make_unique<ServerConnection>();
     copy->m_params = m_params;
+    copy->m_tls = m_tls;
     copy->m_connectTimeout = m_connectTimeout;
     copy->m_readTimeout = m_readTimeout;
     return copy;
@@ -88,6 +91,11 @@ std::unique_ptr<ServerConnection> ServerConnection::clone() const
 QString ServerConnection::endpoint() const
 {
     return hostName() + QLatin1Char(':') + port();
+}
+
+bool ServerConnection::tlsResumed() const
+{
+    return m_session && m_session->resumed();
 }
 
 bool ServerConnection::isOpen() const
@@ -100,6 +108,10 @@ void ServerConnection::close()
 {
     m_reopen = false;
     std::lock_guard<std::mutex> lock(m_fdMutex);
+    if (m_session) {
+        m_session->shutdown();
+        m_session.reset();
+    }
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -121,6 +133,7 @@ void ServerConnection::open()
         std::lock_guard<std::mutex> lock(m_fdMutex);
         m_aborted = false;
     }
+    m_securityFailure.clear();
     connectSocket();
 }
 
@@ -185,12 +198,56 @@ void ServerConnection::connectSocket()
     }
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    std::lock_guard<std::mutex> lock(m_fdMutex);
-    if (m_aborted) {
-        ::close(fd);
-        throw ServerError(ServerError::Transport, QStringLiteral("Bağlantı durduruldu."));
+    {
+        std::lock_guard<std::mutex> lock(m_fdMutex);
+        if (m_aborted) {
+            ::close(fd);
+            throw ServerError(ServerError::Transport, QStringLiteral("Bağlantı durduruldu."));
+        }
+        m_fd = fd;
     }
-    m_fd = fd;
+    if (m_tls)
+        startTls(timer);
+}
+
+void ServerConnection::startTls(const QElapsedTimer &since)
+{
+    // The handshake shares the connect timeout with the TCP connection. Until it
+    // has verified the server, nothing of a request is written.
+    m_session = std::make_unique<TlsClientSession>(m_fd, hostName(), port());
+    for (;;) {
+        const TlsClientSession::Status status = m_session->handshake();
+        if (status == TlsClientSession::Status::Done)
+            return;
+        if (status == TlsClientSession::Status::Failed) {
+            const bool trust = m_session->trustFailure();
+            const QString text = QStringLiteral("Güvenli bağlantı kurulamadı (%1): %2.")
+                                     .arg(endpoint(), m_session->error());
+            close();
+            if (trust)
+                m_securityFailure = text;
+            throw ServerError(trust ? ServerError::Security : ServerError::Transport, text);
+        }
+        pollfd p {m_fd, short(status == TlsClientSession::Status::WantRead ? POLLIN : POLLOUT),
+                  0};
+        const int left = int(qMax<qint64>(0, m_connectTimeout - since.elapsed()));
+        const int ready = ::poll(&p, 1, left);
+        if (ready == 0) {
+            close();
+            throw ServerError(
+                ServerError::Transport,
+                QStringLiteral("Güvenli bağlantı kurulamadı (%1): sunucu şifreli bağlantı "
+                               "anlaşmasına cevap vermedi.")
+                    .arg(endpoint()));
+        }
+        if (ready < 0 && errno != EINTR) {
+            const QString reason = systemError(errno);
+            close();
+            throw ServerError(ServerError::Transport,
+                              QStringLiteral("Güvenli bağlantı kurulamadı (%1): %2")
+                                  .arg(endpoint(), reason));
+        }
+    }
 }
 
 void ServerConnection::failTransport(const QString &text)
@@ -209,6 +266,20 @@ void ServerConnection::sendAll(const QByteArray &data)
 {
     const char *p = data.constData();
     qsizetype left = data.size();
+    while (left > 0 && m_session) {
+        const TlsClientSession::Result r = m_session->write(p, left);
+        if (r.status == TlsClientSession::Status::Done) {
+            p += r.bytes;
+            left -= r.bytes;
+        } else if (r.status == TlsClientSession::Status::WantRead) {
+            waitReadable();
+        } else if (r.status == TlsClientSession::Status::WantWrite) {
+            waitWritable();
+        } else {
+            failTransport(
+                QStringLiteral("Sunucuya istek gönderilemedi: %1").arg(m_session->error()));
+        }
+    }
     while (left > 0) {
         const ssize_t n = ::send(m_fd, p, size_t(left), MSG_NOSIGNAL);
         if (n > 0) {
@@ -219,16 +290,57 @@ void ServerConnection::sendAll(const QByteArray &data)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd pfd {m_fd, POLLOUT, 0};
-            const int ready = ::poll(&pfd, 1, m_readTimeout);
-            if (ready == 0)
-                failTransport(QStringLiteral("Sunucuya istek gönderilemedi: zaman aşımı"));
-            if (ready < 0 && errno != EINTR)
-                failTransport(
-                    QStringLiteral("Sunucuya istek gönderilemedi: %1").arg(systemError(errno)));
+            waitWritable();
             continue;
         }
         failTransport(QStringLiteral("Sunucuya istek gönderilemedi: %1").arg(systemError(errno)));
+    }
+}
+
+void ServerConnection::waitWritable()
+{
+    for (;;) {
+        pollfd pfd {m_fd, POLLOUT, 0};
+        const int ready = ::poll(&pfd, 1, m_readTimeout);
+        if (ready > 0)
+            return;
+        if (ready == 0)
+            failTransport(QStringLiteral("Sunucuya istek gönderilemedi: zaman aşımı"));
+        if (errno != EINTR)
+            failTransport(
+                QStringLiteral("Sunucuya istek gönderilemedi: %1").arg(systemError(errno)));
+    }
+}
+
+qint64 ServerConnection::receive(char *data, qint64 size)
+{
+    for (;;) {
+        if (m_session) {
+            const TlsClientSession::Result r = m_session->read(data, size);
+            switch (r.status) {
+            case TlsClientSession::Status::Done:
+                return r.bytes;
+            case TlsClientSession::Status::End:
+                return 0;
+            case TlsClientSession::Status::WantRead:
+                waitReadable();
+                continue;
+            case TlsClientSession::Status::WantWrite:
+                waitWritable();
+                continue;
+            case TlsClientSession::Status::Failed:
+                failTransport(
+                    QStringLiteral("Sunucu bağlantısı koptu: %1").arg(m_session->error()));
+            }
+        }
+        const ssize_t n = ::recv(m_fd, data, size_t(size), 0);
+        if (n >= 0)
+            return n;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            failTransport(QStringLiteral("Sunucu bağlantısı koptu: %1").arg(systemError(errno)));
+        waitReadable();
     }
 }
 
@@ -239,20 +351,10 @@ bool ServerConnection::fill()
         m_inPos = 0;
     }
     char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
-        if (n > 0) {
-            m_in.append(chunk, n);
-            return true;
-        }
-        if (n == 0)
-            return false;
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            failTransport(QStringLiteral("Sunucu bağlantısı koptu: %1").arg(systemError(errno)));
-        waitReadable();
-    }
+    const qint64 n = receive(chunk, sizeof chunk);
+    if (n > 0)
+        m_in.append(chunk, n);
+    return n > 0;
 }
 
 QByteArray ServerConnection::readLine()
@@ -285,22 +387,14 @@ QByteArray ServerConnection::readExactly(qint64 count)
     m_inPos += buffered;
     qint64 have = buffered;
     while (have < count) {
-        const ssize_t n = ::recv(m_fd, data.data() + have, size_t(count - have), 0);
-        if (n > 0) {
-            have += n;
-            continue;
-        }
+        const qint64 n = receive(data.data() + have, count - have);
         if (n == 0) {
             failTransport(QStringLiteral("Sunucu bağlantısı cevap tamamlanmadan kapandı "
                                          "(%1 bayt beklenirken %2 bayt geldi).")
                               .arg(count)
                               .arg(have));
         }
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            failTransport(QStringLiteral("Sunucu bağlantısı koptu: %1").arg(systemError(errno)));
-        waitReadable();
+        have += n;
     }
     return data;
 }
@@ -393,6 +487,10 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter)
                 if (m_in.size() - m_inPos > maxBodySize)
                     failProtocol(QStringLiteral("cevap çok büyük"));
             }
+            // Over TLS only the server's closing alert marks the end; a socket
+            // that merely closed may have cut the answer short.
+            if (m_session && !m_session->endedCleanly())
+                failTransport(QStringLiteral("Sunucu bağlantısı cevap tamamlanmadan kapandı."));
             response.body = m_in.mid(m_inPos);
             m_inPos = m_in.size();
             closeAfter = true;
@@ -403,9 +501,18 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter)
 
 bool ServerConnection::closedByServer() const
 {
+    if (m_session && m_session->hasBuffered())
+        return true;
     pollfd pfd {m_fd, POLLIN, 0};
     if (::poll(&pfd, 1, 0) <= 0)
         return false;
+    if (m_session) {
+        // TLS bytes may be a closing alert, or only a new session ticket the
+        // server sent after its answer: read them to tell which.
+        char byte;
+        const TlsClientSession::Result r = m_session->read(&byte, 1);
+        return r.status != TlsClientSession::Status::WantRead;
+    }
     char byte;
     const ssize_t n = ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     // End of stream, an error, or bytes nobody asked for: the socket is not

@@ -2,13 +2,16 @@
 
 // A connection to the application server: the settings of the main connection
 // `bagc` (host, port and the other driver parameters, kept as data) and, while
-// open, one TCP socket that carries HTTP/1.1 requests one after the other.
+// open, one TCP socket that carries HTTP/1.1 requests one after the other; with
+// the https scheme, inside TLS on that socket (tlsclient.h), verified before a
+// byte of a request is sent.
 //
 // Blocking I/O on the calling thread, no event loop needed; a connection and
 // everything made on it are used by one thread at a time. abort() is the one
 // member that may be called from another thread (to stop a waiting read).
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QString>
 
@@ -16,6 +19,8 @@
 #include <mutex>
 
 namespace orvan {
+
+class TlsClientSession;
 
 struct HttpResponse
 {
@@ -43,6 +48,14 @@ public:
     void setHostName(const QString &host) { setParam(QStringLiteral("HostName"), host); }
     QString port() const { return param(QStringLiteral("Port")); }
     void setPort(const QString &port) { setParam(QStringLiteral("Port"), port); }
+    // "http" or "https" (the build setting ORVAN_APP_SERVER_SCHEME by default).
+    bool usesTls() const { return m_tls; }
+    void setUsesTls(bool tls) { m_tls = tls; }
+    // Whether the open connection resumed a kept TLS session.
+    bool tlsResumed() const;
+    // The reason the last open() failed with a Security error (empty when it
+    // did not): the text to show instead of the general connection message.
+    QString securityFailure() const { return m_securityFailure; }
     // "/datasnap/rest/" from the DatasnapContext parameter.
     QByteArray restPath() const;
 
@@ -56,8 +69,11 @@ public:
     // A new, unopened connection with all parameters and timeouts of this one.
     std::unique_ptr<ServerConnection> clone() const;
 
-    // Establishes the TCP connection (closing a previous one first). Raises a
-    // Transport ServerError when the host cannot be resolved or reached.
+    // Establishes the TCP connection (closing a previous one first), and the TLS
+    // session over it with the https scheme. Raises a Transport ServerError when
+    // the host cannot be resolved or reached or the handshake breaks off, and a
+    // Security one when the server's certificate does not verify or the server
+    // does not speak TLS.
     void open();
     void close();
     bool isOpen() const;
@@ -77,9 +93,14 @@ public:
 
 private:
     void connectSocket();
+    void startTls(const QElapsedTimer &since);
     void sendAll(const QByteArray &data);
-    bool fill();
-    void waitReadable(); // up to the read timeout // more bytes into m_in; false at end of stream
+    // Some bytes of the answer into data (at most size); 0 at the end of the
+    // stream. Waits up to the read timeout.
+    qint64 receive(char *data, qint64 size);
+    bool fill(); // more bytes into m_in; false at end of stream
+    void waitReadable(); // up to the read timeout
+    void waitWritable(); // up to the read timeout
     QByteArray readLine();
     QByteArray readExactly(qint64 count);
     HttpResponse readResponse(bool &closeAfter);
@@ -89,6 +110,9 @@ private:
     bool closedByServer() const;
 
     QMap<QString, QString> m_params;
+    bool m_tls = false;
+    QString m_securityFailure;
+    std::unique_ptr<TlsClientSession> m_session; // while open with https
     int m_connectTimeout = 5000;
     int m_readTimeout = 60000;
 

@@ -16,7 +16,11 @@ public:
     enum Kind {
         Transport, // cannot connect, connection lost, reset, timed out
         Protocol, // an answer that is not what the protocol allows (bad JSON, wrong shape)
-        Server // the server answered with an error status and its own text
+        Server, // the server answered with an error status and its own text
+        // An https server whose identity cannot be verified (unknown CA, wrong
+        // host name, expired certificate) or that does not speak TLS: nothing
+        // was sent, and trying again cannot help.
+        Security
     };
 
     ServerError(Kind kind, const QString &message, int httpStatus = 0);

@@ -131,7 +131,11 @@ class Run:
         self.client = client
         self.standin = standin
         self.artifacts = artifacts
-        self.scenario = scenario
+        # ORVAN_E2E_TLS=1: the same scenario over TLS. The stand-in serves both
+        # ports with a certificate made for this run, the client is a test build
+        # that trusts the run's CA, and all its server addresses are https.
+        self.tls = os.environ.get('ORVAN_E2E_TLS') == '1'
+        self.scenario = scenario + ('_tls' if self.tls else '')
         os.makedirs(artifacts, exist_ok=True)
         self.work = tempfile.mkdtemp(prefix='orvan-e2e-')
         self.procs = []
@@ -195,6 +199,15 @@ class Run:
         if user:
             subprocess.run([self.standin, '--db', self.db, 'bind', computer_id, user],
                            check=True, capture_output=True, timeout=60)
+        if self.tls:
+            certs = os.path.join(self.work, 'certs')
+            subprocess.run(['bash', os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                 '..', 'support', 'make-test-certs.sh'), certs],
+                           check=True, timeout=60)
+            self.ca_file = os.path.join(certs, 'ca.pem')
+            standin_args = list(standin_args) + [
+                '--tls-cert', os.path.join(certs, 'server.pem'),
+                '--tls-key', os.path.join(certs, 'server.key')]
         proc = self._spawn([self.standin, '--db', self.db, '--port', '0', '--web-port', '0']
                            + list(standin_args), 'standin.log')
         self.standin_proc = proc
@@ -225,6 +238,7 @@ class Run:
             'ORVAN_FIRM_SITE_HOST': '127.0.0.1:%d' % self.web_port,
             'ORVAN_DOWNLOAD_BASE': 'http://127.0.0.1:%d' % self.web_port,
             'ORVAN_TEST_SYSFS_ROOT': self.sysroot,
+            'ORVAN_APP_SERVER_SCHEME': 'http',
             'HOME': self.home,
             'XDG_CONFIG_HOME': os.path.join(self.home, '.config'),
             'XDG_DATA_HOME': os.path.join(self.home, '.local', 'share'),
@@ -237,6 +251,15 @@ class Run:
             'QT_QPA_PLATFORM': 'xcb',
             'QTWEBENGINE_DISABLE_SANDBOX': '1',
         })
+        if self.tls:
+            env.update({
+                'ORVAN_APP_SERVER_SCHEME': 'https',
+                'ORVAN_APP_SERVER_HOST': 'localhost',
+                'ORVAN_WEB_SERVER_BASE': 'https://localhost:%d/' % self.web_port,
+                'ORVAN_FIRM_SITE_HOST': 'localhost:%d' % self.web_port,
+                'ORVAN_DOWNLOAD_BASE': 'https://localhost:%d' % self.web_port,
+                'ORVAN_TEST_CA_FILE': self.ca_file,
+            })
         return env
 
     def display_answers(self):
@@ -296,7 +319,9 @@ class Run:
     def close(self):
         # Called from a finally block: when a step failed, keep what the screen
         # showed and what the client printed.
-        if sys.exc_info()[0] is not None:
+        failed = sys.exc_info()[0] is not None
+        refused = self.tls and not failed and '[tls]' in self.standin_log()
+        if failed:
             self.screenshot('failed')
             log = self.client_log()
             if log:
@@ -315,7 +340,11 @@ class Run:
                     os.killpg(proc.pid, signal.SIGKILL)
                 except Exception:
                     pass
+        if refused:
+            print('--- stand-in output ---\n' + self.standin_log()[-4000:])
         shutil.rmtree(self.work, ignore_errors=True)
+        if refused:
+            raise Failure('the stand-in refused a TLS connection of the client')
 
     # --- finding things ------------------------------------------------------
 

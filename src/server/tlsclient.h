@@ -1,0 +1,89 @@
+#pragma once
+
+// TLS on the client's own socket to the application server, through OpenSSL.
+//
+// Trust: the system's CA store plus the CA certificates the program was built
+// with (ORVAN_APP_SERVER_CA); TLS 1.2 or newer; the server's certificate must name
+// the host that was asked for. A failure is never overlooked: there is no way to
+// accept a certificate that does not verify.
+//
+// Sessions: the last session each server handed out (a TLS 1.3 ticket or a
+// TLS 1.2 session) is kept in memory per host and port, so that the next
+// connection to it resumes instead of running the full handshake.
+//
+// A TlsClientSession runs on a connected non-blocking socket; it never waits
+// itself: each operation says whether the socket must become readable or
+// writable first, and the owner waits with its own timeouts.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+
+struct ssl_st;
+
+namespace orvan {
+
+class TlsClientSession
+{
+public:
+    enum class Status {
+        Done, // the operation finished (bytes > 0 for read and write)
+        WantRead, // wait until the socket is readable, then call again
+        WantWrite, // wait until the socket is writable, then call again
+        End, // the server ended the TLS stream (read only)
+        Failed // see error()
+    };
+    struct Result
+    {
+        Status status = Status::Failed;
+        qint64 bytes = 0;
+    };
+
+    // A client session for `host` (checked against the certificate and sent as
+    // the server name) on the connected socket `fd`, offering the session kept
+    // for host:port.
+    TlsClientSession(int fd, const QString &host, const QString &port);
+    ~TlsClientSession();
+    TlsClientSession(const TlsClientSession &) = delete;
+    TlsClientSession &operator=(const TlsClientSession &) = delete;
+
+    // One step of the handshake. Failed: error() says why, and trustFailure()
+    // whether it is the server's identity or its protocol (not worth retrying)
+    // rather than the network.
+    Status handshake();
+    Result read(char *data, qint64 size);
+    Result write(const char *data, qint64 size);
+    // Decrypted bytes waiting to be read, so the socket need not be polled.
+    bool hasBuffered() const;
+    // Sends the closing alert (best effort, never waits).
+    void shutdown();
+
+    bool resumed() const;
+    // Whether the server ended the stream with its closing alert rather than
+    // by closing the socket (a cut-off answer cannot pass for a whole one).
+    bool endedCleanly() const { return m_cleanEnd; }
+    QString error() const { return m_error; }
+    bool trustFailure() const { return m_trustFailure; }
+
+private:
+    Result failure(int code, int rc);
+
+    ssl_st *m_ssl = nullptr;
+    QByteArray m_key;
+    QString m_error;
+    bool m_trustFailure = false;
+    bool m_cleanEnd = false;
+};
+
+// Whether connections to the same server resume the last session (default
+// true). The round-trip benchmark measures both ways.
+void setTlsSessionReuse(bool reuse);
+// Drops every kept session.
+void forgetTlsSessions();
+
+// Every CA certificate the client trusts beside the system's store (PEM): the
+// build's, and those added for tests.
+QByteArray extraTrustedCaPem();
+
+} // namespace orvan
