@@ -148,6 +148,14 @@ row_resident=$(after datapacket 'memory of the decoded dataset' 'resident *[0-9.
 small_median=$(after roundtrip 'open + call + close' 'median')
 small_p99=$(after roundtrip 'open + call + close' 'p99')
 open_median=$(after roundtrip 'call on one open connection' 'median')
+tls_plain_median=$(block roundtrip "stand-in's HTTP server" 'plain HTTP' 'median')
+tls_plain_p99=$(block roundtrip "stand-in's HTTP server" 'plain HTTP' 'p99')
+tls_resumed_median=$(block roundtrip "stand-in's HTTP server" 'TLS, session resumed' 'median')
+tls_resumed_p99=$(block roundtrip "stand-in's HTTP server" 'TLS, session resumed' 'p99')
+tls_full_median=$(block roundtrip "stand-in's HTTP server" 'TLS, full handshake' 'median')
+tls_full_p99=$(block roundtrip "stand-in's HTTP server" 'TLS, full handshake' 'p99')
+tls_ratio=$(block roundtrip "stand-in's HTTP server" 'ratio TLS resumed / plain' 'median:')
+tls_full_ratio=$(block roundtrip "stand-in's HTTP server" 'ratio TLS resumed / plain' 'handshake:')
 packet_ratio=$(block roundtrip 'large data packet answer' 'ratio socket-to-dataset' 'decode:')
 packet_low=$(block roundtrip 'large data packet answer' 'spread of the' 'runs:')
 packet_high=$(block roundtrip 'large data packet answer' 'spread of the' ' to')
@@ -279,6 +287,11 @@ row "Peak memory while loading a JSON table answer of the same rows" \
 row "Small call round trip (open, call, close), median" \
     "|" "$(orblank "$small_median") µs (p99 $(orblank "$small_p99") µs)" \
     "|" "under 1 ms" "|" "$(verdict "$small_median" 1000)" "|" "$(cmd roundtrip)"
+row "Small call over TLS, session resumed, against the plain call, median (stand-in's server)" \
+    "|" "$(orblank "$tls_ratio") x ($(orblank "$tls_resumed_median") µs, p99" \
+    "$(orblank "$tls_resumed_p99") µs; plain $(orblank "$tls_plain_median") µs, p99" \
+    "$(orblank "$tls_plain_p99") µs)" \
+    "|" "at most 3 x" "|" "$(verdict "$tls_ratio" 3)" "|" "$(cmd roundtrip)"
 row "Stock search of 20,000 rows, Enter to rows shown, median" \
     "|" "$(orblank "$search_shown") ms" \
     "|" "under 1 s" "|" "$(verdict "$search_shown" 1000)" "|" "$(cmd search)"
@@ -315,6 +328,9 @@ echo "| Figure | Measured | Command |"
 echo "|---|---|---|"
 row "Small call on a connection kept open, median (the client keeps none; for comparison)" \
     "|" "$(orblank "$open_median") µs" "|" "$(cmd roundtrip)"
+row "Small call over TLS with a full handshake each time, median (the client resumes)" \
+    "|" "$(orblank "$tls_full_median") µs (p99 $(orblank "$tls_full_p99") µs," \
+    "$(orblank "$tls_full_ratio") x the plain call)" "|" "$(cmd roundtrip)"
 row "Memory per loaded stock row: a stock row of 45 fields decoded from a data packet" \
     "|" "$(orblank "$row_heap") bytes of heap ($(orblank "$row_resident") bytes resident)" \
     "|" "$(cmd datapacket)"
@@ -364,6 +380,13 @@ fi
 if [ "$(verdict "$small_median" 1000)" != met ]; then
     missed=1
     echo "- **Small call round trip**: $(orblank "$small_median") µs, not under 1 ms."
+fi
+if [ "$(verdict "$tls_ratio" 3)" != met ]; then
+    missed=1
+    echo "- **Small call over TLS**: with the session resumed $(orblank "$tls_ratio") x the"
+    echo "  plain call's median, above the target of 3 x. A resumed TLS 1.3 handshake adds a"
+    echo "  round trip and a key exchange to each call's connection; on a busy machine every"
+    echo "  extra wake-up of the server's thread waits for a core."
 fi
 if [ "$(verdict "$search_shown" 1000)" != met ]; then
     missed=1

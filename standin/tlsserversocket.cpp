@@ -97,10 +97,16 @@ bool TlsServerSocket::flushOut()
 {
     char buffer[16 * 1024];
     int n;
+    bool wrote = false;
     while ((n = BIO_read(m_out, buffer, sizeof buffer)) > 0) {
         if (m_tcp->write(buffer, n) != n)
             return false;
+        wrote = true;
     }
+    // Out now rather than on the next turn of the event loop: a handshake waits
+    // for each of its flights.
+    if (wrote)
+        m_tcp->flush();
     return true;
 }
 
