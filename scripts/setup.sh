@@ -11,12 +11,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 mapfile -t wanted < <(grep -v '^\s*#' scripts/packages.txt | grep -v '^\s*$')
-missing=()
-for p in "${wanted[@]}"; do
-    if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
-        missing+=("$p")
-    fi
-done
+mapfile -t missing < <(bash scripts/missing-packages.sh)
+# A machine that has everything is left alone (no root asked for); CI always
+# installs afresh.
 if [ "${#missing[@]}" -gt 0 ] || [ "${CI:-}" = "true" ]; then
     $sudo_cmd apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q "${wanted[@]}"
