@@ -72,6 +72,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME orvan-b2b)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation2")
+# On a Wayland desktop the windows run natively with Qt's Wayland platform plugin
+# (without it Qt falls back to XWayland).
+set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_COMPONENT_CLIENT_DESCRIPTION
     "Orvan Otomotiv B2B ordering client for dealers and salespeople
 The ordering client of Orvan Otomotiv, a wholesaler of automotive spare parts:

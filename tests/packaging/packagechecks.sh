@@ -83,6 +83,10 @@ contents)
                fonts-dejavu-core; do
         grep -q "\b$dep\b" <<< "$depends" || fail "Depends lacks $dep: $depends"
     done
+    # Native windows on a Wayland desktop.
+    recommends=$(dpkg-deb -f "$client" Recommends)
+    grep -q "\bqt6-wayland\b" <<< "$recommends" \
+        || fail "Recommends lacks qt6-wayland: $recommends"
     # The addresses the package was built for.
     description=$(dpkg-deb -f "$client" Description)
     grep -qF "application server $host:$port," <<< "$description" \
