@@ -1,5 +1,8 @@
 #include "account/bakiyedegistir.h"
 
+#include "app/sayialani.h"
+#include "app/typednumber.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -67,14 +70,35 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *parent)
     adet->setFocus();
 }
 
+bool Tbakiyedegistir::bakiyeyiOku()
+{
+    const TypedNumber okunan = readTypedNumber(adet->cleanText(), TypedNumberKind::Quantity);
+    QString neden = okunan.message;
+    if (okunan.ok && (okunan.value < adet->minimum() || okunan.value > adet->maximum())) {
+        neden = QStringLiteral("Yeni bakiye %1 ile %2 arasında olmalı.")
+                    .arg(adet->minimum())
+                    .arg(adet->maximum());
+    }
+    if (okunan.ok && neden.isEmpty()) {
+        adet->interpretText();
+        return true;
+    }
+    return sayiyiGeriCevir(adet, neden);
+}
+
+void Tbakiyedegistir::accept()
+{
+    if (bakiyeyiOku())
+        QDialog::accept();
+}
+
 bool Tbakiyedegistir::eventFilter(QObject *nesne, QEvent *olay)
 {
     // adetKeyDown: Enter is swallowed; a balance above 0 closes with OK.
     if (nesne == adet && olay->type() == QEvent::KeyPress) {
         const int tus = static_cast<QKeyEvent *>(olay)->key();
         if (tus == Qt::Key_Return || tus == Qt::Key_Enter) {
-            adet->interpretText();
-            if (adet->value() > 0)
+            if (bakiyeyiOku() && adet->value() > 0)
                 accept();
             return true;
         }

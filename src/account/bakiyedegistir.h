@@ -1,7 +1,8 @@
 #pragma once
 
 // "Bakiye Değiştir": the line's stock, ordered, delivered and open quantities, and
-// the new balance to set (1 to 1000). Enter in the new balance box changes it.
+// the new balance to set (1 to 1000). Enter in the new balance box changes it; the
+// dialog closes with OK only when the typed balance reads as a whole number in range.
 
 #include <QDialog>
 
@@ -29,6 +30,11 @@ public:
     QSpinBox *adet;
     QPushButton *Button1;   // "Değiştir"
     QPushButton *Button2;   // "Vazgeç"
+
+    // Reads the typed balance strictly; when it cannot be read or is out of range,
+    // says why, puts the focus back in the box and returns false.
+    bool bakiyeyiOku();
+    void accept() override;
 
 protected:
     bool eventFilter(QObject *nesne, QEvent *olay) override;

@@ -30,31 +30,10 @@ double indirimOraniSiniri(double oran)
     return std::clamp(oran, 0.0, 100.0);
 }
 
-QString genelSayiMetni(double deger, const QLocale &locale)
-{
-    QLocale yerel(locale);
-    yerel.setNumberOptions(yerel.numberOptions() | QLocale::OmitGroupSeparator);
-    return yerel.toString(deger, 'g', QLocale::FloatingPointShortest);
-}
 
 } // namespace orvan
 
 namespace orvan {
-
-bool paraAlaniOku(const QString &metin, double &deger, const QLocale &locale)
-{
-    QString yazi = metin.trimmed();
-    if (yazi.endsWith(QLatin1String("TL")))
-        yazi.chop(2);
-    yazi = yazi.trimmed();
-    yazi.remove(locale.groupSeparator());
-    bool tamam = false;
-    const double okunan = locale.toDouble(yazi, &tamam);
-    if (!tamam || !std::isfinite(okunan))
-        return false;
-    deger = okunan;
-    return true;
-}
 
 QString paraAlaniMetni(double deger, const QLocale &locale)
 {

@@ -4,6 +4,8 @@
 // preview, its discount rate range, and the plain number texts of the balance
 // dialog.
 
+#include "app/moneyformat.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -23,16 +25,11 @@ FiyatOnizlemesi NetHesapla(double fiyat, double oran, const QLocale &locale = QL
 // The discount rate field takes 0 to 100: a value outside is read as the nearer bound.
 double indirimOraniSiniri(double oran);
 
-// A number as general text: shortest form, no grouping ("12", "2,5" in Turkish).
-QString genelSayiMetni(double deger, const QLocale &locale = QLocale());
 
 } // namespace orvan
 
 namespace orvan {
 
-// Reads a money field's text ("1.234,50 TL", "90", "") in the locale; false when
-// it holds no number.
-bool paraAlaniOku(const QString &metin, double &deger, const QLocale &locale = QLocale());
 // A money field's text: ",0.00 TL" ("1.234,50 TL", "-5,00 TL").
 QString paraAlaniMetni(double deger, const QLocale &locale = QLocale());
 

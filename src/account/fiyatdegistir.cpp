@@ -1,6 +1,8 @@
 #include "account/fiyatdegistir.h"
 
 #include "account/bakiyekurallari.h"
+#include "app/sayialani.h"
+#include "app/typednumber.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -43,9 +45,11 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget *parent)
 
     for (QLineEdit *alan : {_fiyat, _iskonto}) {
         alan->installEventFilter(this);
-        // The fields show their money format again once the user leaves them.
+        // The fields show their money format again once the user leaves them;
+        // a text that cannot be read stays as typed, to be mended.
         connect(alan, &QLineEdit::editingFinished, this, [this, alan] {
-            alan->setText(paraAlaniMetni(alan == _fiyat ? fiyat() : iskonto()));
+            if (readTypedNumber(alan->text(), TypedNumberKind::Amount).ok)
+                alan->setText(paraAlaniMetni(alan == _fiyat ? fiyat() : iskonto()));
         });
     }
 }
@@ -62,14 +66,33 @@ void Tfiyatdegistir::setIskonto(double oran)
 
 double Tfiyatdegistir::fiyat() const
 {
-    double deger = 0;
-    return paraAlaniOku(_fiyat->text(), deger) ? deger : 0;
+    const TypedNumber okunan = readTypedNumber(_fiyat->text(), TypedNumberKind::Amount);
+    return okunan.ok ? okunan.value : 0;
 }
 
 double Tfiyatdegistir::iskonto() const
 {
-    double deger = 0;
-    return paraAlaniOku(_iskonto->text(), deger) ? indirimOraniSiniri(deger) : 0;
+    const TypedNumber okunan = readTypedNumber(_iskonto->text(), TypedNumberKind::Rate);
+    return okunan.ok ? indirimOraniSiniri(okunan.value) : 0;
+}
+
+bool Tfiyatdegistir::degerleriOku()
+{
+    const TypedNumber fiyatOkunan = readTypedNumber(_fiyat->text(), TypedNumberKind::Amount);
+    if (!fiyatOkunan.ok)
+        return sayiyiGeriCevir(_fiyat, QStringLiteral("Fiyat: ") + fiyatOkunan.message);
+    if (fiyatOkunan.value < 0)
+        return sayiyiGeriCevir(_fiyat, QStringLiteral("Fiyat eksi olamaz."));
+    const TypedNumber oranOkunan = readTypedNumber(_iskonto->text(), TypedNumberKind::Rate);
+    if (!oranOkunan.ok)
+        return sayiyiGeriCevir(_iskonto, QStringLiteral("İndirim Oranı: ") + oranOkunan.message);
+    return true;
+}
+
+void Tfiyatdegistir::accept()
+{
+    if (degerleriOku())
+        QDialog::accept();
 }
 
 void Tfiyatdegistir::NetHesapla()

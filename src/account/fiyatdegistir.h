@@ -1,7 +1,8 @@
 #pragma once
 
 // "Fiyat Değiştir": a new unit price and discount rate for an open order line,
-// with the net and VAT-inclusive price shown as the user types.
+// with the net and VAT-inclusive price shown as the user types. The dialog closes
+// with OK only when both fields read as numbers in the user's number format.
 
 #include <QDialog>
 
@@ -22,6 +23,11 @@ public:
     // The fields' values: 0 when unreadable; the rate within 0 to 100.
     double fiyat() const;
     double iskonto() const;
+    // Reads both fields strictly. When one cannot be read (or the price is below
+    // 0) it says why, puts the focus back in that field and returns false.
+    bool degerleriOku();
+
+    void accept() override;
 
     // Computes and shows the preview (every key release in either field).
     void NetHesapla();

@@ -14,6 +14,13 @@ QString paraMetni(double value, const QLocale &locale)
     return formatNumber(value, paraBicimi(), locale);
 }
 
+QString genelSayiMetni(double deger, const QLocale &locale)
+{
+    QLocale yerel(locale);
+    yerel.setNumberOptions(yerel.numberOptions() | QLocale::OmitGroupSeparator);
+    return yerel.toString(deger, 'g', QLocale::FloatingPointShortest);
+}
+
 void FloatBicimle(DataSet &dataSet)
 {
     for (int column = 0; column < dataSet.fieldCount(); ++column) {

@@ -1,6 +1,8 @@
 #include "stokayrintidialog.h"
 
 #include "app/moneyformat.h"
+#include "app/sayialani.h"
+#include "app/typednumber.h"
 #include "app/theme.h"
 #include "stokresmi.h"
 
@@ -247,7 +249,10 @@ Tstokayarinti::Tstokayarinti(QWidget *parent)
     // The box shows the price with two decimals; the exact price stays in force
     // until the user types a price of their own.
     connect(m_birimfiyat, &QLineEdit::textEdited, this,
-            [this](const QString &metin) { m_fiyat = fiyatMetniDegeri(metin); });
+            [this](const QString &metin) {
+                m_fiyat = fiyatMetniDegeri(metin);
+                m_fiyatYazildi = true;
+            });
     m_adet->installEventFilter(this);
     m_adet->findChild<QLineEdit *>()->installEventFilter(this);
     for (QLineEdit *kutu : {m_birimfiyat, m_indtutar, m_kdvdahiltutar, m_geneltutar})
@@ -283,6 +288,7 @@ void Tstokayarinti::etiketleriYaz(const IndirimEtiketleri &etiketler)
 void Tstokayarinti::setBirimFiyat(double fiyat)
 {
     m_fiyat = fiyat;
+    m_fiyatYazildi = false;
     m_birimfiyat->setText(paraMetni(fiyat));
     SatirHesapla();
 }
@@ -306,21 +312,38 @@ double Tstokayarinti::birimFiyat() const
 
 double fiyatMetniDegeri(const QString &metin)
 {
-    const QString kirpik = metin.trimmed();
-    bool ok = false;
-    double deger = QLocale().toDouble(kirpik, &ok);
-    if (!ok)
-        deger = QLocale::c().toDouble(kirpik, &ok);
-    return ok && std::isfinite(deger) ? deger : 0.0;
+    const TypedNumber okunan = readTypedNumber(metin, TypedNumberKind::Amount);
+    return okunan.ok ? okunan.value : 0.0;
 }
 
 double Tstokayarinti::gonderilecekAdet() const
 {
-    // The box admits whole numbers from 1 to 10000 only, so its text always
-    // reads as the number it shows.
-    bool ok = false;
-    const double deger = QLocale().toDouble(m_adet->cleanText(), &ok);
-    return ok ? deger : double(m_adet->value());
+    const TypedNumber okunan = readTypedNumber(m_adet->cleanText(), TypedNumberKind::Quantity);
+    return okunan.ok ? okunan.value : double(m_adet->value());
+}
+
+bool Tstokayarinti::degerleriOku()
+{
+    const TypedNumber adet = readTypedNumber(m_adet->cleanText(), TypedNumberKind::Quantity);
+    if (!adet.ok)
+        return sayiyiGeriCevir(m_adet, QStringLiteral("Adet: ") + adet.message);
+    if (adet.value < 1)
+        return sayiyiGeriCevir(m_adet, QStringLiteral("Adet en az 1 olmalı."));
+    if (m_fiyatYazildi && !m_birimfiyat->isReadOnly()) {
+        const TypedNumber fiyat = readTypedNumber(m_birimfiyat->text(), TypedNumberKind::Amount);
+        if (!fiyat.ok)
+            return sayiyiGeriCevir(m_birimfiyat, QStringLiteral("Fiyat: ") + fiyat.message);
+        if (fiyat.value < 0)
+            return sayiyiGeriCevir(m_birimfiyat, QStringLiteral("Fiyat eksi olamaz."));
+        m_fiyat = fiyat.value;
+    }
+    return true;
+}
+
+void Tstokayarinti::accept()
+{
+    if (degerleriOku())
+        QDialog::accept();
 }
 
 void Tstokayarinti::SatirHesapla()

@@ -3,7 +3,8 @@
 // The stock line dialog (caption "Sepete Ekle"): the stock's header data and
 // picture, the quantity, the unit price (editable for salespeople) and the
 // discount, VAT-inclusive unit price and total recomputed as the user types.
-// It ends with OK from "Sipariş ekle" or Enter in the quantity box, and with
+// It ends with OK from "Sipariş ekle" or Enter in the quantity box, once the
+// typed quantity and price read as numbers in the user's number format, and with
 // Cancel from "Vazgeç" or closing the window. The openers fill it and act on
 // the result (stoksatiriacici.h).
 
@@ -50,8 +51,13 @@ public:
     // The unit price: as the opener set it, or as the user typed it (0 while the
     // typed text is no number).
     double birimFiyat() const;
-    // The quantity to send: the box text read as a decimal number.
+    // The quantity to send: the box text read as a whole number.
     double gonderilecekAdet() const;
+    // Reads the typed quantity and (once typed over) the price strictly. When one
+    // cannot be read, or the quantity is below 1 or the price below 0, it says
+    // why, puts the focus back in that box and returns false.
+    bool degerleriOku();
+    void accept() override;
     SatirTutarlari tutarlar() const { return m_tutarlar; }
 
     // The picture in the middle; a null image keeps the current one.
@@ -111,11 +117,12 @@ private:
     QPushButton *m_vazgec;
     SatirTutarlari m_tutarlar;
     double m_fiyat = 0;       // exact unit price until the user types another
+    bool m_fiyatYazildi = false;
     bool m_yerTutucu = true;
     bool m_resimIstendi = false;
 };
 
-// A price as typed into the price box, in the user's or the plain number
+// A price as typed into the price box, read strictly in the user's number
 // format; 0 when it is no number.
 double fiyatMetniDegeri(const QString &metin);
 

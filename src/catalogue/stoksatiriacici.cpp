@@ -104,7 +104,7 @@ void listeSatiriAc(AnaPencereBaglami &baglam, DataSet &veri, int stokno, SatirKa
         ResimYukle(baglam, stokno, d);
     }
 
-    if (d.goster() != QDialog::Accepted)
+    if (d.goster() != QDialog::Accepted || !d.degerleriOku())
         return;
     // The dialog may have run other events: stand on the row again.
     if (!veri.locate(QStringLiteral("STOK_STOKNO"), stokno))
@@ -133,7 +133,7 @@ void SepetSatiriAc(AnaPencereBaglami &baglam, int sirano)
         d.setFiyatDuzenlenebilir(saticiMi(baglam));
         d.setBirimFiyat(sayi(sepet, "BIRIMFIYAT"));
         d.setAdet(int(std::lround(sayi(sepet, "MIKTAR"))));
-        if (d.goster() != QDialog::Accepted)
+        if (d.goster() != QDialog::Accepted || !d.degerleriOku())
             return;
         // The basket is reloaded after every change: an accepted change reloads it
         // itself; after a refused or failed one the view shows what the server

@@ -208,15 +208,6 @@ void TstHesapKurallari::paraAlanlari()
     QCOMPARE(indirimOraniSiniri(-3), 0.0);
     QCOMPARE(indirimOraniSiniri(12.5), 12.5);
 
-    double deger = -1;
-    QVERIFY(paraAlaniOku(QStringLiteral("1.234,50 TL"), deger, turkce));
-    QCOMPARE(deger, 1234.5);
-    QVERIFY(paraAlaniOku(QStringLiteral("90"), deger, turkce));
-    QCOMPARE(deger, 90.0);
-    deger = 7;
-    QVERIFY(!paraAlaniOku(QStringLiteral("on iki"), deger, turkce));
-    QVERIFY(!paraAlaniOku(QString(), deger, turkce));
-    QCOMPARE(deger, 7.0);
     QCOMPARE(paraAlaniMetni(1234.5, turkce), QStringLiteral("1.234,50 TL"));
     QCOMPARE(paraAlaniMetni(-5, turkce), QStringLiteral("-5,00 TL"));
 }

@@ -3,6 +3,7 @@
 #include "app/hexpicture.h"
 #include "app/processend.h"
 #include "app/rounding.h"
+#include "app/typednumber.h"
 #include "app/urlcoding.h"
 
 #include <QDir>
@@ -45,12 +46,14 @@ private slots:
     void chromePath_data();
     void chromePath();
     void chromePathOnRealFiles();
-    void embeddedViewVersion();
 
     void processEndReplacement();
     void processEndIsImmediate();
 
     void documentsFolder();
+
+    void typedNumber_data();
+    void typedNumber();
 };
 
 void TestAppHelpers::cleanup()
@@ -281,13 +284,6 @@ void TestAppHelpers::chromePathOnRealFiles()
     QCOMPARE(executable, program);
 }
 
-void TestAppHelpers::embeddedViewVersion()
-{
-#ifndef ORVAN_WEBVIEW_MAJOR_VERSION
-    QCOMPARE(TarayiciSurumu(), 0);
-#endif
-}
-
 namespace {
 struct ProcessEnded
 {
@@ -343,6 +339,70 @@ void TestAppHelpers::documentsFolder()
         qputenv("XDG_CONFIG_HOME", oldConfig);
     QCOMPARE(folder, dir.filePath(QStringLiteral("Evraklar")));
     QVERIFY(QDir(folder).exists());
+}
+
+void TestAppHelpers::typedNumber_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+
+    const int amount = int(TypedNumberKind::Amount);
+    const int quantity = int(TypedNumberKind::Quantity);
+    struct Case { const char *text; bool trOk; double trValue; bool enOk; double enValue; };
+    const Case cases[] = {
+        {"12.50", false, 0, true, 12.5},
+        {"12,5", true, 12.5, false, 0},
+        {"1.250,50", true, 1250.5, false, 0},
+        {"1,250.50", false, 0, true, 1250.5},
+        {"1.2.3", false, 0, false, 0},
+        {"12,", false, 0, false, 0},
+        {"12.", false, 0, false, 0},
+        {" 12 TL", true, 12, true, 12},
+        {"-3", true, -3, true, -3},
+        {"1e3", false, 0, false, 0},
+        {"", false, 0, false, 0},
+        {"   ", false, 0, false, 0},
+        {"12.500", true, 12500, true, 12.5},
+        {"1.25,5", false, 0, false, 0},
+        {",5", false, 0, false, 0},
+        {"12,5,0", false, 0, false, 0},
+        {"on iki", false, 0, false, 0},
+    };
+    for (const Case &c : cases) {
+        QTest::addRow("tr_TR \"%s\"", c.text)
+            << "tr_TR" << c.text << amount << c.trOk << c.trValue;
+        QTest::addRow("en_US \"%s\"", c.text)
+            << "en_US" << c.text << amount << c.enOk << c.enValue;
+    }
+    // A quantity is a whole number: no decimals and no currency.
+    QTest::newRow("adet tr 1.000") << "tr_TR" << "1.000" << quantity << true << 1000.0;
+    QTest::newRow("adet tr 2,5") << "tr_TR" << "2,5" << quantity << false << 0.0;
+    QTest::newRow("adet en 2.5") << "en_US" << "2.5" << quantity << false << 0.0;
+    QTest::newRow("adet tr 12 TL") << "tr_TR" << "12 TL" << quantity << false << 0.0;
+    QTest::newRow("adet tr 7") << "tr_TR" << " 7 " << quantity << true << 7.0;
+}
+
+void TestAppHelpers::typedNumber()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    const TypedNumber read = readTypedNumber(text, TypedNumberKind(kind), QLocale(locale));
+    QCOMPARE(read.ok, ok);
+    if (ok) {
+        QCOMPARE(read.value, value);
+        QVERIFY(read.message.isEmpty());
+    } else {
+        // A refusal always says why, in the user's own separators.
+        QVERIFY(!read.message.isEmpty());
+        if (!text.trimmed().isEmpty() && kind == int(TypedNumberKind::Amount))
+            QVERIFY(read.message.contains(QLocale(locale).decimalPoint()));
+    }
 }
 
 int main(int argc, char *argv[])

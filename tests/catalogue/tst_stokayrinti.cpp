@@ -139,6 +139,7 @@ private slots:
     void adetDegisinceTutarlar();
     void enterAdetteOnaylarFiyattaHicbirSey();
     void fiyatYazildikcaHesaplar();
+    void okunamayanFiyatlaKapanmaz();
     void webResmi_data();
     void webResmi();
     void kapanincaGelenResimYoksayilir();
@@ -229,6 +230,38 @@ void TestStokAyrinti::fiyatYazildikcaHesaplar()
     yaz(d.birimfiyat(), QStringLiteral(",5"));
     QCOMPARE(d.birimFiyat(), 200.5);
     QCOMPARE(d.geneltutar()->text(), QStringLiteral("220,55"));
+}
+
+void TestStokAyrinti::okunamayanFiyatlaKapanmaz()
+{
+    // A salesperson's price "12.50" under Turkish settings is no number: Enter in
+    // the quantity box says so, puts the focus back in the price and closes
+    // nothing; written as "12,50" it is the price sent.
+    QStringList mesajlar;
+    setMesajKutusuResponder([&mesajlar](const MesajKutusuIstek &istek) {
+        mesajlar << istek.metin;
+        return int(SonucTamam);
+    });
+    Tstokayarinti d;
+    d.setFiyatDuzenlenebilir(true);
+    d.setBirimFiyat(100);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.birimfiyat()->selectAll();
+    yaz(d.birimfiyat(), QStringLiteral("12.50"));
+    QTest::keyClick(d.adet(), Qt::Key_Return);
+    QVERIFY(d.isVisible());
+    QCOMPARE(mesajlar.size(), 1);
+    QVERIFY2(mesajlar.first().contains(QStringLiteral("\"12.50\"")), qPrintable(mesajlar.first()));
+    QCOMPARE(d.focusWidget(), d.birimfiyat());
+
+    d.birimfiyat()->selectAll();
+    yaz(d.birimfiyat(), QStringLiteral("12,50"));
+    QTest::keyClick(d.adet(), Qt::Key_Return);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.birimFiyat(), 12.5);
+    QCOMPARE(d.gonderilecekAdet(), 1.0);
 }
 
 void TestStokAyrinti::webResmi_data()
