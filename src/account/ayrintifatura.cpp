@@ -3,6 +3,7 @@
 #include "account/hesapcagrilari.h"
 #include "account/modalgosterim.h"
 #include "app/anapencerebaglami.h"
+#include "app/datasetchecks.h"
 #include "app/moneyformat.h"
 #include "app/pencereyukleme.h"
 #include "server/serverconnection.h"
@@ -236,6 +237,9 @@ void FaturaAc(AnaPencereBaglami &ana, int idno)
         }, [&oturum, carino] { return oturum.CARINO() == carino; });
         if (!yuklendi)
             return;
+        tutarAlanlariniDenetle(pencere.alt, {"TOPLAM", "TOPLAMINDIRIM", "MATRAH", "KDVTUTAR",
+                                             "KDVDAHIL"},
+                               QStringLiteral("fatura toplamları"), true);
         pencere.EnIyile();
         modalGoster(pencere);
     });

@@ -93,6 +93,7 @@ void SiparisSatirlariAl(ServerConnection &baglanti, int carino, DataSet &hedef, 
 
 void SiparisDipAl(ServerConnection &baglanti, TSiparisDipAyrinti &hedef, int idno)
 {
+    hedef = TSiparisDipAyrinti();
     if (!Baglan(baglanti, true))
         return;
     BaglantiKapatici kapatici(baglanti);

@@ -156,6 +156,8 @@ bool Tbakiyesiparisler::BakiyeAlalim()
     }, [self, oturum, carino] { return self && (!oturum || oturum->CARINO() == carino); });
     if (!yuklendi)
         return false;
+    // A malformed answer leaves the list as it was.
+    siparisSatirlariniDenetle(yeni);
     // The fresh rows replace the list in one step; the focus moves to the first
     // line, whose order's footer is fetched then.
     m_yukleniyor = true;
@@ -183,6 +185,9 @@ void Tbakiyesiparisler::odakDegisti(int kayit)
         return;
     m_dipKaydi = kayit;
     const QVariant idno = m_grid->recordValue(kayit, QStringLiteral("IDNO"));
+    // The footer shown is always the focused line's: without an answer for it,
+    // the previous line's footer is cleared.
+    m_asagi = TSiparisDipAyrinti();
     hataRaporuyla([&] {
         bagim->open();
         BaglantiKapatici kapatici(*bagim);
@@ -278,7 +283,7 @@ void Tbakiyesiparisler::B2Click()
     pencere.eskibakiye->setText(genelSayiMetni(sayiDegeri(*m_grid, "KALAN")));
     pencere.elimizde->setText(metinDegeri(*m_grid, "ELDEKI"));
     pencere.elimizde->setVisible(bilgi->MusteriTipi() != 0);
-    if (modalGoster(pencere) != QDialog::Accepted)
+    if (modalGoster(pencere) != QDialog::Accepted || !pencere.bakiyeyiOku())
         return;
     const double yeniBakiye = pencere.adet->value();
     // BakiyeyiDegistir
@@ -306,7 +311,7 @@ void Tbakiyesiparisler::F1Click()
     Tfiyatdegistir pencere(this);
     pencere.setFiyat(sayiDegeri(*m_grid, "BIRIMFIYAT"));
     pencere.setIskonto(sayiDegeri(*m_grid, "INDIRIMORANI1"));
-    if (modalGoster(pencere) != QDialog::Accepted)
+    if (modalGoster(pencere) != QDialog::Accepted || !pencere.degerleriOku())
         return;
     const double oran = pencere.iskonto();
     const double fiyat = pencere.fiyat();

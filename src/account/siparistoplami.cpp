@@ -1,5 +1,6 @@
 #include "account/siparistoplami.h"
 
+#include "app/datasetchecks.h"
 #include "app/moneyformat.h"
 #include "app/rounding.h"
 #include "server/dataset/dataset.h"
@@ -10,6 +11,7 @@ SiparisToplamlari SepetHesapla(DataSet &satirlar)
 {
     SiparisToplamlari t;
     if (satirlar.isActive()) {
+        siparisSatirlariniDenetle(satirlar);
         const int tutar = satirlar.fieldIndex(QStringLiteral("TUTAR"));
         const int indirim = satirlar.fieldIndex(QStringLiteral("INDIRIMTUTAR"));
         for (int satir = 0; satir < satirlar.recordCount(); ++satir) {
@@ -24,6 +26,12 @@ SiparisToplamlari SepetHesapla(DataSet &satirlar)
     t.vergi = IkiHaneYuvarla(t.net * siparisVergiCarpani) - t.net;
     t.genel = IkiHaneYuvarla(t.net + t.vergi);
     return t;
+}
+
+void siparisSatirlariniDenetle(const DataSet &satirlar)
+{
+    tutarAlanlariniDenetle(satirlar, {"TUTAR", "INDIRIMTUTAR"},
+                           QStringLiteral("sipariş satırları"), false);
 }
 
 SiparisToplamMetinleri siparisToplamMetinleri(const SiparisToplamlari &t, const QLocale &locale)

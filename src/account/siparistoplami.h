@@ -25,9 +25,12 @@ struct SiparisToplamlari
 };
 
 // Walks the lines from the first to the last, rounding both running sums to two
-// decimals after every line. The cursor is left on the first line. Missing
-// fields count as 0.
+// decimals after every line. The cursor is left on the first line. Lines
+// without TUTAR or INDIRIMTUTAR are a malformed answer (siparisSatirlariniDenetle).
 SiparisToplamlari SepetHesapla(DataSet &satirlar);
+
+// Raises a Protocol ServerError when a line lacks its amount or its discount.
+void siparisSatirlariniDenetle(const DataSet &satirlar);
 
 // The texts of the five total rows: "#,###,##0.00" for the first four, and the
 // grand total with at least two integer digits ("#,###,##00.00": 00,00 when empty).

@@ -8,6 +8,7 @@
 #include "account/bakiyelersayfasi.h"
 #include "account/bakiyesiparisler.h"
 #include "account/fiyatdegistir.h"
+#include "account/hesapcagrilari.h"
 #include "account/modalgosterim.h"
 #include "account/siparisaltpaneli.h"
 #include "app/mesajkutusu.h"
@@ -21,6 +22,8 @@
 #include "widgets/gridtableview.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -48,9 +51,14 @@ private slots:
     void vazgecilinceGonderilmez();
     void odakYokkenSormaz();
     void toplamlarVeOdaktakiDip();
+    void bozukCevapSifirGostermez_data();
+    void bozukCevapSifirGostermez();
+    void dipGelmezseTemizlenir();
     void bakiyePenceresiMetinleri_data();
     void bakiyePenceresiMetinleri();
     void fiyatOnizlemesiYazarken();
+    void okunamayanDegerGonderilmez_data();
+    void okunamayanDegerGonderilmez();
     void kolonKurallari_data();
     void kolonKurallari();
     void secilenCariIcin();
@@ -260,6 +268,68 @@ void TstBakiyeSiparisler::toplamlarVeOdaktakiDip()
     QCOMPARE(alt->_sizin->toPlainText(), QStringLiteral("Mesaj 302"));
 }
 
+void TstBakiyeSiparisler::bozukCevapSifirGostermez_data()
+{
+    QTest::addColumn<QString>("eksik");
+    QTest::addColumn<bool>("bos");   // the field is there, one line's value is null
+    QTest::newRow("TUTAR yok") << "TUTAR" << false;
+    QTest::newRow("INDIRIMTUTAR yok") << "INDIRIMTUTAR" << false;
+    QTest::newRow("TUTAR boş") << "TUTAR" << true;
+}
+
+void TstBakiyeSiparisler::bozukCevapSifirGostermez()
+{
+    // Lines without an amount or a discount are a malformed answer: reported as
+    // every malformed answer is, never added up as 0; the list shown stays.
+    QFETCH(QString, eksik);
+    QFETCH(bool, bos);
+    FakeAnaPencere ana(m_sunucu.port());
+    auto p = pencere(ana, BakiyeAcilisi::Bakiyeleriniz);
+    QCOMPARE(p->alt()->aratoplaml->text(), QStringLiteral("150,00"));
+
+    QStringList alanlar{"IDNO", "TUTAR", "INDIRIMTUTAR"};
+    QJsonArray satir2{302, 50.0, 5.0};
+    if (bos)
+        satir2[alanlar.indexOf(eksik)] = QJsonValue();
+    else
+        alanlar.removeAll(eksik);
+    QVector<QJsonArray> satirlar{QJsonArray{303, 70.0, 7.0}, satir2};
+    if (!bos) {
+        for (QJsonArray &s : satirlar)
+            s.removeAt(1 + (eksik == QLatin1String("INDIRIMTUTAR")));
+    }
+    m_sunucu.setResult(QStringLiteral("BakiyelerVer2"),
+                       QJsonArray{RecordingServer::table(
+                           alanlar, QVector<int>(alanlar.size(), 7), satirlar)});
+    QVERIFY(!hataRaporuyla([&] { p->BakiyeAlalim(); }));
+    QCOMPARE(m_hatalar.size(), 1);
+    QVERIFY2(m_hatalar.first().startsWith(QStringLiteral("Sunucu cevabı beklenen biçimde değil")),
+             qPrintable(m_hatalar.first()));
+    QVERIFY(m_hatalar.first().contains(eksik));
+    QCOMPARE(p->bakiyesepet.recordCount(), 2);
+    QCOMPARE(p->alt()->aratoplaml->text(), QStringLiteral("150,00"));
+    m_hatalar.clear();
+}
+
+void TstBakiyeSiparisler::dipGelmezseTemizlenir()
+{
+    // The second line's order has no footer on the server: the first line's
+    // footer does not stay on screen under it.
+    m_sunucu.setHandler(QStringLiteral("SiparisAytintisiDip"), [](const QJsonArray &p) {
+        const int idno = p.at(1).toInt();
+        return idno == 301 ? QJsonArray{siparisDibi(idno)} : QJsonArray{QJsonValue()};
+    });
+    FakeAnaPencere ana(m_sunucu.port());
+    auto p = pencere(ana, BakiyeAcilisi::Bakiyeleriniz);
+    SiparisAltPaneli *alt = p->alt();
+    QCOMPARE(alt->_veren->text(), QStringLiteral("Veren 301"));
+    QVERIFY(p->cxGrid2()->setFocusedRecord(1));
+    QCOMPARE(m_sunucu.calls(QStringLiteral("SiparisAytintisiDip")).size(), 2);
+    for (QLabel *etiket : {alt->_sipdurun, alt->_veren, alt->_kargo})
+        QCOMPARE(etiket->text(), QString());
+    QCOMPARE(alt->_bizim->toPlainText(), QString());
+}
+
 void TstBakiyeSiparisler::bakiyePenceresiMetinleri_data()
 {
     QTest::addColumn<int>("tip");
@@ -314,6 +384,100 @@ void TstBakiyeSiparisler::fiyatOnizlemesiYazarken()
     typeText(f._iskonto, QStringLiteral(" "));
     QCOMPARE(f.LBLNET->text(), QStringLiteral("05,00"));
     QCOMPARE(f.LABELKDV->text(), QStringLiteral("05,90"));
+}
+
+void TstBakiyeSiparisler::okunamayanDegerGonderilmez_data()
+{
+    QTest::addColumn<QString>("islem");
+    QTest::addColumn<QString>("yazilan");
+    QTest::newRow("fiyat 12.50") << "F1" << "12.50";
+    QTest::newRow("fiyat 1e3") << "F1" << "1e3";
+    QTest::newRow("fiyat eksi") << "F1" << "-3";
+    QTest::newRow("oran 12.5") << "F1-oran" << "12.5";
+    QTest::newRow("bakiye 1.2.3") << "B2" << "1.2.3";
+    QTest::newRow("bakiye boş") << "B2" << "";
+}
+
+void TstBakiyeSiparisler::okunamayanDegerGonderilmez()
+{
+    // Under Turkish settings "12.50" is no number (the dot groups thousands): Enter
+    // leaves the window open with the focus back in the field, says why, and sends
+    // nothing; the value written properly is then sent as written.
+    QFETCH(QString, islem);
+    QFETCH(QString, yazilan);
+    FakeAnaPencere ana(m_sunucu.port());
+    ana.sbilgi().setMusteriTipi(2);
+    auto p = pencere(ana, BakiyeAcilisi::SekmeSayfasi);
+    m_sunucu.clearCalls();
+    m_mesajlar.clear();
+
+    QString ilkMesaj;
+    bool odakGeriDondu = false;
+    bool metinKaldi = false;
+    bool oncedenGonderildi = true;
+    setModalGosterici([&](QDialog &d) -> int {
+        d.show();
+        QTest::qWaitForWindowExposed(&d);
+        QWidget *alan = nullptr;
+        QString duzgun;
+        if (auto *f = qobject_cast<Tfiyatdegistir *>(&d)) {
+            alan = islem == QLatin1String("F1") ? f->_fiyat : f->_iskonto;
+            duzgun = islem == QLatin1String("F1") ? QStringLiteral("12,50")
+                                                  : QStringLiteral("12,5");
+            f->activateWindow();
+            f->_iskonto->setFocus();   // Enter from the other field reads both
+        } else if (auto *b = qobject_cast<Tbakiyedegistir *>(&d)) {
+            alan = b->adet->findChild<QLineEdit *>();
+            duzgun = QStringLiteral("12");
+            b->adet->setFocus();
+        } else {
+            return int(QDialog::Accepted);   // "Fiyat Değiştirildi !"
+        }
+        auto *satir = qobject_cast<QLineEdit *>(alan);
+        // The spin box's own checks may stop some keys; what it holds is set whole.
+        satir->setText(yazilan);
+        const qsizetype onceki = m_mesajlar.size();
+        QWidget *enterAlan = d.focusWidget();
+        QTest::keyClick(enterAlan, Qt::Key_Return);
+        if (d.isVisible() && m_mesajlar.size() > onceki) {
+            ilkMesaj = m_mesajlar.last();
+            odakGeriDondu = d.focusWidget() == alan || d.focusWidget() == alan->parentWidget();
+            metinKaldi = satir->text() == yazilan;
+            if (islem == QLatin1String("F1") && yazilan == QLatin1String("12.50")) {
+                QDir().mkpath(QStringLiteral(ORVAN_ARTIFACTS));
+                d.grab().save(QStringLiteral(ORVAN_ARTIFACTS "/fiyat-12.50-reddedildi.png"));
+            }
+        }
+        oncedenGonderildi = !m_sunucu.calls().isEmpty();
+        satir->setText(duzgun);
+        QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+        return d.result();
+    });
+    if (islem.startsWith(QLatin1String("F1")))
+        p->F1Click();
+    else
+        p->B2Click();
+
+    QVERIFY2(!ilkMesaj.isEmpty(), "the typed value was taken");
+    QVERIFY(odakGeriDondu);
+    QVERIFY(metinKaldi);
+    QVERIFY(!oncedenGonderildi);
+    if (islem.startsWith(QLatin1String("F1"))) {
+        QVERIFY2(ilkMesaj.contains(QLatin1String("\",\"")) || ilkMesaj.contains("eksi"),
+                 qPrintable(ilkMesaj));
+        const QVector<RecordedCall> cagrilar =
+            m_sunucu.calls(QStringLiteral("BakiyeFiyatDegistir"));
+        QCOMPARE(cagrilar.size(), 1);
+        const QJsonArray a = cagrilar.first().parameters;
+        if (islem == QLatin1String("F1"))
+            QCOMPARE(a.at(7).toDouble(), 12.5);   // the price as written, not 1250
+        else
+            QCOMPARE(a.at(8).toDouble(), 12.5);   // the rate, not 100
+    } else {
+        const QVector<RecordedCall> cagrilar = m_sunucu.calls(QStringLiteral("BakiyeDegistir"));
+        QCOMPARE(cagrilar.size(), 1);
+        QCOMPARE(cagrilar.first().parameters.at(4).toDouble(), 12.0);
+    }
 }
 
 void TstBakiyeSiparisler::kolonKurallari_data()

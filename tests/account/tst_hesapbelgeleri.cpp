@@ -100,6 +100,8 @@ private slots:
     void sunucuYokkenAyrintiBosAcilir();
     void oncekiSiparislerMenusu();
     void ekstreBelgeleriAcar();
+    void bozukFaturaToplamlari_data();
+    void bozukFaturaToplamlari();
     void tahsilatPdfDugmesi_data();
     void tahsilatPdfDugmesi();
     void pdfBoyuTutmazsaKaydedilmez_data();
@@ -305,6 +307,39 @@ void TstHesapBelgeleri::ekstreBelgeleriAcar()
              QJsonArray{41});
     QCOMPARE(m_sunucu.calls(QStringLiteral("Tahsilat")).size(), 2);
     QCOMPARE(m_sunucu.calls(QStringLiteral("Tahsilat")).last().parameters, QJsonArray{44});
+}
+
+void TstHesapBelgeleri::bozukFaturaToplamlari_data()
+{
+    QTest::addColumn<QJsonValue>("toplamlar");
+    QTest::newRow("KDVDAHIL yok") << RecordingServer::table(
+        {"TOPLAM", "TOPLAMINDIRIM", "MATRAH", "KDVTUTAR"}, {7, 7, 7, 7},
+        {QJsonArray{1000.0, 100.0, 900.0, 162.0}});
+    QTest::newRow("TOPLAMINDIRIM boş") << RecordingServer::table(
+        {"TOPLAM", "TOPLAMINDIRIM", "MATRAH", "KDVTUTAR", "KDVDAHIL"}, {7, 7, 7, 7, 7},
+        {QJsonArray{1000.0, QJsonValue(), 900.0, 162.0, 1062.0}});
+    QTest::newRow("kayıt yok") << RecordingServer::table(
+        {"TOPLAM", "TOPLAMINDIRIM", "MATRAH", "KDVTUTAR", "KDVDAHIL"}, {7, 7, 7, 7, 7}, {});
+}
+
+void TstHesapBelgeleri::bozukFaturaToplamlari()
+{
+    // Invoice totals the server did not send are a malformed answer: the message
+    // every malformed answer gets, and no window with "0,00" in it.
+    QFETCH(QJsonValue, toplamlar);
+    m_sunucu.setResult(QStringLiteral("FaturaGetir"),
+                       QJsonArray{RecordingServer::table({"OEMNO", "STOKHAR_MIKTAR"}, {26, 7},
+                                                         {QJsonArray{"OEM-1", 2.0}})});
+    m_sunucu.setResult(QStringLiteral("FaturaAltGetir"), QJsonArray{toplamlar});
+    FakeAnaPencere ana(m_sunucu.port());
+    int pencereler = 0;
+    setModalGosterici([&pencereler](QDialog &) { return ++pencereler, 0; });
+    FaturaAc(ana, 41);
+    QCOMPARE(pencereler, 0);
+    QCOMPARE(m_hatalar.size(), 1);
+    QVERIFY2(m_hatalar.first().startsWith(QStringLiteral("Sunucu cevabı beklenen biçimde değil")),
+             qPrintable(m_hatalar.first()));
+    m_hatalar.clear();
 }
 
 void TstHesapBelgeleri::tahsilatPdfDugmesi_data()
