@@ -123,7 +123,7 @@ void sayfalariBagla(TForm1 &anaPencere)
                                            TSonucBilgisi &bilgi) {
             return cariSecimiGoster(sahip, baglanti, bilgi, bakiyeGosterici);
         };
-        ana->baskaCariSecIslemi = [ana, stokListesi] {
+        ana->baskaCariSecIslemi = [ana, stokListesi, sepet] {
             BaskaCariSecAdimlari adimlar;
             adimlar.secimPenceresi = [ana] {
                 cariSecimiGoster(ana, ana->bagc(), ana->sbilgi(), bakiyeGosterici);
@@ -132,6 +132,8 @@ void sayfalariBagla(TForm1 &anaPencere)
             adimlar.stokListesiniBosalt = [stokListesi] {
                 acikListeyiBosalt(*stokListesi->grid(), stokListesi->stok());
             };
+            adimlar.rozetleriYenile = [ana] { ana->rozetleriYenile(); };
+            adimlar.sepetNotunuTemizle = [sepet] { sepet->notuTemizle(); };
             BaskaCariSec(*ana, adimlar);
         };
         ana->raporlarIslemi = [ana] { raporlariGoster(ana, ana->bagc(), ana->sbilgi()); };

@@ -132,6 +132,7 @@ QWidget *TForm1::basligiKur()
     bannerana = new BannerView(baslik);
     bannerana->setAccessibleName(QStringLiteral("Ana banner"));
     bannerana->setFixedSize(409, 100);
+    bannerana->setStretch(true);
     bannerana->setDefaultPicture(
         appPixmap(QStringLiteral("banner-varsayilan"), QSize(409, 100), devicePixelRatioF()));
     yatay->addWidget(bannerana);
@@ -519,6 +520,11 @@ void TForm1::BannerREsimAlAlt()
         return;
     uiDa([this, resim, boy] {
         if (boy == 0) {
+            // The server has withdrawn the bottom banner: the strip goes, and the
+            // news line has the bottom panel, at its own height, to itself again.
+            banneralt->clearPicture();
+            banneralt->hide();
+            banneralt->setFixedHeight(0);
             Panel5->setFixedHeight(40);
             return;
         }
@@ -559,6 +565,9 @@ void TForm1::BalonYaz()
     // The session record is written on the UI thread (customer change): copied there.
     std::unique_ptr<TSonucBilgisi> kopya;
     uiDa([this, &kopya] { kopya = m_sbilgi.kopyasi(); });
+    // Counts asked for one customer are dropped when the session has moved on to
+    // another by the time they arrive.
+    const int cari = kopya->CARINO();
     std::unique_ptr<ServerConnection> klon = m_bagc.clone();
     if (!Baglan(*klon, true))
         return;
@@ -574,6 +583,8 @@ void TForm1::BalonYaz()
         const qint64 kampanya = sayilar.value(satir, 2).toLongLong();
         const double bakiye = sayilar.value(satir, 4).toDouble();
         uiDa([=] {
+            if (m_sbilgi.CARINO() != cari)
+                return;
             sayfaBasligiYaz(Sayfa::Sepet, sayiliBaslik(sepet, QStringLiteral("Sepet")));
             sayfaBasligiYaz(Sayfa::YeniStoklar,
                             sayiliBaslik(yeni, QStringLiteral("Yeni Stoklar")));
@@ -582,6 +593,18 @@ void TForm1::BalonYaz()
             sayfaBasligiYaz(Sayfa::Bakiyeler, bakiyeBasligi(bakiye));
         });
     }
+}
+
+void TForm1::rozetleriYenile()
+{
+    QPointer<TForm1> self(this);
+    Async([self] {
+        if (self)
+            self->BalonYaz();
+    })->Await([self] {
+        if (self)
+            emit self->rozetlerYenilendi();
+    });
 }
 
 void TForm1::yanBilgiYenile()

@@ -91,6 +91,9 @@ public:
     void BannerREsimAlAlt();
     void AcilisReklamAdetAl();
     void BalonYaz();
+    // The tab badges alone, in the background (after a change of customer);
+    // rozetlerYenilendi follows.
+    void rozetleriYenile();
     // The seven steps above in order.
     void yanBilgiYenile();
     // Start-up: the seven steps in one background task; then the window restore
@@ -132,6 +135,8 @@ signals:
     void geriBildirimYenilendi();
     // The start-up refresh and its completion ran.
     void baslangicYenilendi();
+    // rozetleriYenile finished.
+    void rozetlerYenilendi();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

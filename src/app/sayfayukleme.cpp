@@ -63,10 +63,19 @@ void SayfaYukleme::baslat(Yukleyici yukleyici, Bitis bitis)
     })->Await([self, durum, bitis] {
         if (!self)
             return;
-        const bool yuklendi = durum->bitti && !durum->hata;
+        // Rows loaded for the previous customer are dropped, and so are the rows
+        // the page still holds of that customer; nothing of it is shown.
+        const bool eskiCari =
+            durum->oturum.CARINO() != self->m_baglam->sbilgi().CARINO();
+        if (eskiCari) {
+            if (self->m_veri->isActive())
+                self->m_veri->clearRecords();
+            durum->hata = false;
+        }
+        const bool yuklendi = durum->bitti && !durum->hata && !eskiCari;
         if (yuklendi)
             self->m_veri->assignFrom(std::move(durum->hedef));
-        if (durum->bitti && !durum->baslik.isEmpty())
+        if (durum->bitti && !eskiCari && !durum->baslik.isEmpty())
             self->m_baglam->sayfaBasligiYaz(self->m_sayfa, durum->baslik);
         self->m_grid->attach(self->m_veri);
         self->m_grid->setEnabled(true);

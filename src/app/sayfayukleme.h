@@ -14,6 +14,11 @@
 //     runs, the busy animation stops, and a failure shows
 //     "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!".
 //
+// Every load carries the customer it was started for (its copy of the session
+// record): when the salesperson has chosen another customer by the time it
+// ends, its rows are dropped unseen and the page is emptied of the previous
+// customer's rows.
+//
 // A page shown again while its load still runs does not start a second load on
 // the same dataset: the newest request waits and runs once the current load has
 // finished (loads of one page are serialised, waiting requests coalesce).

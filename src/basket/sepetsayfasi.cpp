@@ -178,7 +178,10 @@ QWidget *SepetSayfasi::secimSeridiKur()
                                 QStringLiteral("Seçimleri Kaldır"), panelsec);
     m_button5->setObjectName(QStringLiteral("Button5"));
     for (QPushButton *d : {m_button4, m_button5}) {
-        d->setFixedWidth(150);
+        // 150 pixels, or wider where the caption and its picture need more in the
+        // font in use, so that "Seçimleri Kaldır" always reads in full.
+        d->setMinimumWidth(150);
+        d->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         d->setAutoDefault(false);
     }
     m_lbluyarbakiye = new QLabel(panelsec);
@@ -460,12 +463,21 @@ void SepetSayfasi::CariBakiyeUyariBak()
         // Queued to the UI thread; dropped there if the page is gone by then.
         SepetSayfasi *sayfa = kanal->sayfa;
         QMetaObject::invokeMethod(
-            sayfa, [sayfa, metin] { sayfa->bakiyeUyarisiYaz(metin); }, Qt::QueuedConnection);
+            sayfa, [sayfa, carino, metin] { sayfa->bakiyeUyarisiYaz(carino, metin); },
+            Qt::QueuedConnection);
     }).detach();
 }
 
-void SepetSayfasi::bakiyeUyarisiYaz(const QString &metin)
+void SepetSayfasi::notuTemizle()
 {
+    m_aciklamagir->clear();
+}
+
+void SepetSayfasi::bakiyeUyarisiYaz(int carino, const QString &metin)
+{
+    // A warning asked for the previous customer is not shown for the new one.
+    if (carino != m_baglam->sbilgi().CARINO())
+        return;
     m_lbluyarbakiye->setText(metin);
     emit bakiyeUyarisiYazildi(metin);
 }

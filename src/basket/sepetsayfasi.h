@@ -58,6 +58,8 @@ public:
     void SepetToplamHesapla();
     void HepsiniSec();              // "Hepsini Seç"
     void SecimleriKaldir();         // "Seçimleri Kaldır"
+    // Empties the order note (it was written for the previous customer).
+    void notuTemizle();
     void CariBakiyeUyariBak();      // starts the warning's thread
     void SepetKolonlariDuzenle();   // column widths by screen width
     void ExcelKaydet();             // "Excel Kaydet"
@@ -105,7 +107,7 @@ private:
     void hepsiniIsaretle(int secim);
     bool odaklananSatiraGit(int &sirano);
     void kargoFirmasiDegisti();
-    void bakiyeUyarisiYaz(const QString &metin);
+    void bakiyeUyarisiYaz(int carino, const QString &metin);
 
     AnaPencereBaglami *m_baglam;
     DataSet m_sepet;

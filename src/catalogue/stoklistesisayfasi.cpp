@@ -218,7 +218,13 @@ void StokListesiSayfasi::aramaBaslat()
     durum->metin = metin;   // as typed: the server gets the spaces too
     QPointer<StokListesiSayfasi> self(this);
     Async([durum] { durum->hata = StokListesiGetir(*durum); })->Await([self, durum] {
-        if (self)
+        if (!self)
+            return;
+        // A search started for the previous customer carries that customer's
+        // prices: its rows never reach the list of the customer chosen since.
+        if (durum->oturum.CARINO() != self->m_baglam->sbilgi().CARINO())
+            self->eskiAramayiBirak();
+        else
             self->aramaBitir(durum->hata, std::move(durum->sonuc));
     });
 }
@@ -247,6 +253,17 @@ void StokListesiSayfasi::aramaBitir(bool hata, DataSet &&sonuc)
         MesajKutusu(baglantiKurulamiyorMesaji(), MesajTipi::Hata, DugmeTamam, 0, DugmeTamam);
     }
     emit aramaBitti(hata);
+}
+
+void StokListesiSayfasi::eskiAramayiBirak()
+{
+    m_aramada = false;
+    aramaDugmeleriniEtkinlestir(true);
+    if (m_stok.isActive())
+        m_stok.clearRecords();
+    m_grid->attach(&m_stok);
+    m_baglam->mesgulGoster(Sayfa::StokListesi, false);
+    emit aramaBitti(false);
 }
 
 void StokListesiSayfasi::stokAra(const QString &metin)

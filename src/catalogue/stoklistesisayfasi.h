@@ -79,6 +79,8 @@ protected:
 private:
     void aramaKutusunuHazirla();
     void aramaBitir(bool hata, DataSet &&sonuc);
+    // The answer of a search for a customer no longer chosen: dropped unseen.
+    void eskiAramayiBirak();
     void aramaDugmeleriniEtkinlestir(bool etkin);
 
     AnaPencereBaglami *m_baglam;

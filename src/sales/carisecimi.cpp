@@ -1,6 +1,7 @@
 #include "sales/carisecimi.h"
 
 #include "app/anapencerebaglami.h"
+#include "server/sonucbilgisi.h"
 #include "sales/seccari.h"
 #include "server/dataset/dataset.h"
 #include "widgets/grid.h"
@@ -21,8 +22,12 @@ bool cariSecimiGoster(QWidget *sahip, ServerConnection &bag, TSonucBilgisi &bilg
 
 void BaskaCariSec(AnaPencereBaglami &ana, const BaskaCariSecAdimlari &adimlar)
 {
+    const int oncekiCari = ana.sbilgi().CARINO();
     if (adimlar.secimPenceresi)
         adimlar.secimPenceresi();
+    const bool cariDegisti = ana.sbilgi().CARINO() != oncekiCari;
+    if (cariDegisti && adimlar.sepetNotunuTemizle)
+        adimlar.sepetNotunuTemizle();
     if (adimlar.basligiYenile)
         adimlar.basligiYenile();
     ana.sepetYukle();
@@ -34,6 +39,8 @@ void BaskaCariSec(AnaPencereBaglami &ana, const BaskaCariSecAdimlari &adimlar)
         kutu->selectAll();
         kutu->setFocus();
     }
+    if (cariDegisti && adimlar.rozetleriYenile)
+        adimlar.rozetleriYenile();
 }
 
 void acikListeyiBosalt(Grid &grid, DataSet &liste)

@@ -33,12 +33,15 @@ struct BaskaCariSecAdimlari
     std::function<void()> secimPenceresi;       // the selection window, modal
     std::function<void()> basligiYenile;        // the header: user, customer, salesperson
     std::function<void()> stokListesiniBosalt;  // the stock list's rows, when it is open
+    std::function<void()> rozetleriYenile;      // the tab badges, for the new customer
+    std::function<void()> sepetNotunuTemizle;   // the basket's order note
 };
 
 // `BaskaCariSec`: the selection window (its result is not looked at), the
 // header, the basket of the session's customer, an empty stock list with the
 // caption "0=Stok Listesi" as the current page, and the search box selected and
-// focused.
+// focused. When another customer was chosen, the tab badges are asked anew for
+// it and the basket's note (written for the previous customer) is cleared.
 void BaskaCariSec(AnaPencereBaglami &ana, const BaskaCariSecAdimlari &adimlar);
 
 // Empties the rows of a list that is open (a closed one stays closed) and lets

@@ -123,9 +123,17 @@ QRect BannerView::pictureRect() const
         natural = m_default.deviceIndependentSize().toSize();
     if (natural.isEmpty() || rect().isEmpty())
         return QRect();
+    if (m_stretch)
+        return rect();
     const QSize fitted = natural.scaled(size(), Qt::KeepAspectRatio);
     return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
                  fitted);
+}
+
+void BannerView::setStretch(bool stretch)
+{
+    m_stretch = stretch;
+    update();
 }
 
 QSize BannerView::sizeHint() const

@@ -14,7 +14,8 @@ namespace orvan {
 
 // An animated picture area: shows a picture given as bytes. A GIF with several frames
 // plays (QMovie); a single-frame GIF, BMP, JPEG or PNG stands still. The picture is
-// scaled to fit the area keeping its proportions and centred.
+// scaled to fit the area keeping its proportions and centred, or, stretched, fills
+// the whole area.
 //
 // Bytes that are not a picture are refused and the area keeps what it showed. Until a
 // picture is loaded (and after clear()) the default picture is shown, if one is set.
@@ -38,6 +39,10 @@ public:
     // without one; the header area keeps the size its layout gives it.
     void setFitHeightToPicture(bool fit);
     bool fitHeightToPicture() const { return m_fitHeight; }
+
+    // The picture fills the whole area, whatever its proportions (the header box).
+    void setStretch(bool stretch);
+    bool stretch() const { return m_stretch; }
 
     bool hasPicture() const;       // a loaded picture (not the default)
     bool isAnimated() const;       // the loaded picture plays
@@ -66,6 +71,7 @@ private:
     std::unique_ptr<QMovie> m_movie;
     QPixmap m_default;
     bool m_fitHeight = false;
+    bool m_stretch = false;
 };
 
 } // namespace orvan

@@ -18,12 +18,19 @@
 #include "server/callbackchannel.h"
 #include "server/servererror.h"
 #include "server/servermethods.h"
+#include "recordingserver.h"
 #include "standinprocess.h"
 #include "widgets/badgetabwidget.h"
+#include "widgets/bannerview.h"
+#include "widgets/picturestrip.h"
+#include "widgets/ticker.h"
 #include "widgets/buyukharfedit.h"
 #include "widgets/grid.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -76,6 +83,7 @@ private slots:
     void cikisSorar();
     void baslikSunucuMetniniDuzGosterir();
     void girisVeBildirim();
+    void bannerlar();
 
 private:
     QStringList m_mesajlar;
@@ -164,6 +172,75 @@ void TstAnaPencere::baslikSunucuMetniniDuzGosterir()
     // Drawn as it stands: as wide as the literal text, not as a bold "A&B".
     QVERIFY(w.cariadilbl->sizeHint().width()
             >= w.cariadilbl->fontMetrics().horizontalAdvance(isaretli));
+}
+
+namespace {
+
+// A banner answer: the size, then the stream as its bytes.
+QJsonArray bannerCevabi(const QImage &resim, const char *bicim)
+{
+    QByteArray veri;
+    QBuffer tampon(&veri);
+    tampon.open(QIODevice::WriteOnly);
+    resim.save(&tampon, bicim);
+    QJsonArray baytlar;
+    for (char c : veri)
+        baytlar.append(int(uchar(c)));
+    return QJsonArray{qint64(veri.size()), baytlar};
+}
+
+QImage renkliResim(int en, int boy, Qt::GlobalColor renk)
+{
+    QImage resim(en, boy, QImage::Format_RGB32);
+    resim.fill(renk);
+    return resim;
+}
+
+} // namespace
+
+void TstAnaPencere::bannerlar()
+{
+    // The bottom banner shown, then withdrawn by the server: the strip hides and
+    // the news line is back at its own height and place. The header banner fills
+    // its 409 × 100 box whatever the picture's proportions.
+    RecordingServer sunucu;
+    QVERIFY(sunucu.start());
+    TForm1 w;
+    w.bagc().setHostName(QStringLiteral("127.0.0.1"));
+    w.bagc().setPort(QString::number(sunucu.port()));
+    w.resize(1400, 900);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect haberYeri = w.kayanyazi->geometry();
+    const QPoint haberKonumu = w.kayanyazi->mapTo(&w, QPoint(0, 0));
+    QCOMPARE(haberYeri.height(), 40);
+
+    sunucu.setResult(QStringLiteral("BannerResimVer3"),
+                     bannerCevabi(renkliResim(600, 60, Qt::darkBlue), "BMP"));
+    w.BannerREsimAlAlt();
+    QTRY_COMPARE(w.Panel5->height(), 100);
+    QVERIFY(w.banneralt->isVisible());
+    QCOMPARE(w.banneralt->height(), 60);
+    QCOMPARE(w.kayanyazi->height(), 40);
+
+    sunucu.setResult(QStringLiteral("BannerResimVer3"), QJsonArray{0, QJsonArray()});
+    w.BannerREsimAlAlt();
+    QTRY_COMPARE(w.Panel5->height(), 40);
+    QVERIFY(w.banneralt->isHidden());
+    QTRY_COMPARE(w.kayanyazi->geometry(), haberYeri);
+    QCOMPARE(w.kayanyazi->mapTo(&w, QPoint(0, 0)), haberKonumu);
+
+    sunucu.setResult(QStringLiteral("BannerResimVer"),
+                     bannerCevabi(renkliResim(100, 100, Qt::darkRed), "PNG"));
+    w.BannerREsimAl();
+    QVERIFY(w.bannerana->hasPicture());
+    QCOMPARE(w.bannerana->pictureRect(), w.bannerana->rect());
+    QCOMPARE(w.bannerana->size(), QSize(409, 100));
+
+    w.kayanyazi->setText(QStringLiteral("Haber satırı: alt banner geri çekildi"));
+    QTest::qWait(50);
+    QDir().mkpath(QStringLiteral(ORVAN_ARTIFACTS));
+    w.grab().save(QStringLiteral(ORVAN_ARTIFACTS "/anapencere-alt-banner-geri-cekildi.png"));
 }
 
 void TstAnaPencere::cikisSorar()

@@ -925,7 +925,20 @@ void TstSepetSayfasi::siparisPaneliOkunur()
     QVERIFY(okunur(m_sayfa->findChild<QPushButton *>(QStringLiteral("Button1"))));
     QVERIFY(okunur(m_sayfa->geneltoplaml()));
 
+    // The selection strip: both captions in full beside their pictures.
+    QWidget *serit = m_sayfa->findChild<QWidget *>(QStringLiteral("panelsec"));
+    for (const char *ad : {"Button4", "Button5"}) {
+        auto *dugme = m_sayfa->findChild<QPushButton *>(QLatin1String(ad));
+        const QRect r(dugme->mapTo(serit, QPoint(0, 0)), dugme->size());
+        QVERIFY2(dugme->isVisible() && dugme->width() >= dugme->sizeHint().width()
+                     && dugme->width() >= 150 && serit->rect().contains(r),
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(dugme->text())
+                                .arg(dugme->width()).arg(dugme->sizeHint().width())));
+    }
+
     QDir().mkpath(QStringLiteral(ORVAN_ARTIFACTS));
+    QVERIFY(serit->grab().save(QStringLiteral(ORVAN_ARTIFACTS "/basket-strip-%1.png")
+                                   .arg(ekran.width())));
     QVERIFY(pencere.grab().save(QStringLiteral(ORVAN_ARTIFACTS "/basket-%1x%2.png")
                                     .arg(ekran.width())
                                     .arg(ekran.height())));

@@ -6,6 +6,7 @@
 #include "account/modalgosterim.h"
 #include "app/anapencere.h"
 #include "app/girisdevirleri.h"
+#include "basket/sepetsayfasi.h"
 #include "catalogue/stoklistesisayfasi.h"
 #include "istemcikurulumu.h"
 #include "recordingserver.h"
@@ -21,7 +22,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -46,6 +50,7 @@ class TstBaskaCariSec : public QObject
 private slots:
     void initTestCase();
     void baskaCariSec();
+    void eskiAramaYeniCariyeUlasmaz();
     void raporlar();
     void bakiyeleriGosterOturumuDegistirmez();
 
@@ -135,6 +140,70 @@ void TstBaskaCariSec::baskaCariSec()
     QCOMPARE(w.sbilgi().CARINO(), 15);
     QCOMPARE(m_sunucu.calls("SepetVer2").size(), 2);
     QVERIFY2(m_genelHatalar.isEmpty(), qPrintable(m_genelHatalar.join('\n')));
+}
+
+void TstBaskaCariSec::eskiAramaYeniCariyeUlasmaz()
+{
+    // A search started for one customer and answered only after the salesperson
+    // chose another: its rows (the first customer's prices) never reach the new
+    // customer's stock list. The tab badges are asked anew for the new customer
+    // and the basket note written for the first one is cleared.
+    QSemaphore cevapVer;
+    m_sunucu.setHandler("StokAraGetirOrvan", [&cevapVer](const QJsonArray &) {
+        cevapVer.tryAcquire(1, 10000);   // the answer waits until the switch is done
+        return QJsonArray{QString::fromLatin1(
+            "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\">"
+            "<METADATA><FIELDS><FIELD attrname=\"STOK_STOKNO\" fieldtype=\"i4\"/>"
+            "<FIELD attrname=\"ADI\" fieldtype=\"string\" WIDTH=\"20\"/>"
+            "<FIELD attrname=\"FIYAT\" fieldtype=\"r8\"/></FIELDS><PARAMS/></METADATA>"
+            "<ROWDATA><ROW STOK_STOKNO=\"7\" ADI=\"FREN BALATASI\" FIYAT=\"99.5\"/>"
+            "</ROWDATA></DATAPACKET>")};
+    });
+    m_sunucu.setResult("BalonGetir",
+                       QJsonArray{RecordingServer::table(
+                           {"SEPET", "YENI", "KAMPANYA", "X", "BAKIYE"}, {6, 6, 6, 6, 7},
+                           {QJsonArray{3, 0, 0, 0, 0.0}})});
+
+    TForm1 w;
+    sayfalariBagla(w);
+    sunucuyaBagla(w);
+    auto *stokListesi = w.sayfaKabi(Sayfa::StokListesi)->findChild<StokListesiSayfasi *>();
+    auto *sepet = w.sayfaKabi(Sayfa::Sepet)->findChild<SepetSayfasi *>();
+    QVERIFY(stokListesi && sepet);
+    sepet->aciklamagir()->setPlainText(QStringLiteral("YILDIZ için: cumartesi teslim"));
+    m_sunucu.clearCalls();
+
+    QSignalSpy bitti(stokListesi, &StokListesiSayfasi::aramaBitti);
+    stokListesi->stokAra(QStringLiteral("FREN"));
+    QTRY_COMPARE(m_sunucu.calls("StokAraGetirOrvan").size(), 1);
+
+    QTimer::singleShot(0, this, [] {
+        auto *p = qobject_cast<Tseccari *>(QApplication::activeModalWidget());
+        QVERIFY(p);
+        p->CariAraListele();
+        p->grid()->setFocusedRecord(1);
+        p->CariSec();
+    });
+    QSignalSpy rozetler(&w, &TForm1::rozetlerYenilendi);
+    w.musteritus->click();
+    QCOMPARE(w.sbilgi().CARINO(), 15);
+    QCOMPARE(sepet->aciklamagir()->toPlainText(), QString());
+
+    cevapVer.release();
+    QVERIFY(bitti.count() > 0 || bitti.wait(10000));
+    QCOMPARE(bitti.last().at(0).toBool(), false);   // no connection failure reported
+    QCOMPARE(stokListesi->stok().recordCount(), 0);
+    QCOMPARE(w.sayfaBasligi(Sayfa::StokListesi), QStringLiteral("0=Stok Listesi"));
+
+    // The badges of the new customer, asked with its number.
+    QVERIFY(rozetler.count() > 0 || rozetler.wait(10000));
+    const QVector<RecordedCall> balon = m_sunucu.calls("BalonGetir");
+    QCOMPARE(balon.size(), 1);
+    QCOMPARE(balon.first().parameters.at(0).toObject().value("fields").toObject()
+                 .value("FCARINO").toInt(), 15);
+    QCOMPARE(w.sayfaBasligi(Sayfa::Sepet), QStringLiteral("3=Sepet"));
+    QVERIFY2(m_genelHatalar.isEmpty(), qPrintable(m_genelHatalar.join('\n')));
+    m_sunucu.setResult("StokAraGetirOrvan", QJsonArray{});
 }
 
 void TstBaskaCariSec::raporlar()
