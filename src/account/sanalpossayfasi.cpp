@@ -23,8 +23,9 @@ SanalPosSayfasi::SanalPosSayfasi(AnaPencereBaglami *baglam, QWidget *parent)
 {
     m_duzen->setContentsMargins(0, 0, 0, 0);
 
-    // This build carries the embedded web view, so it is always usable.
-    tarayiciSurumu = [] { return qMax(TarayiciSurumu(), gomuluTarayiciEnAzSurum); };
+    // The embedded web view is part of this build (Qt WebEngine), so it is always
+    // usable: the probe reports the lowest version that opens the page in it.
+    tarayiciSurumu = [] { return gomuluTarayiciEnAzSurum; };
     chromeYolu = [] { return ChromeYolu(); };
     hariciBaslat = [](const QString &program, const QString &adres) {
         return QProcess::startDetached(program, {adres});

@@ -31,15 +31,6 @@ const char *const kProgramNames[] = {
 
 } // namespace
 
-int TarayiciSurumu()
-{
-#ifdef ORVAN_WEBVIEW_MAJOR_VERSION
-    return ORVAN_WEBVIEW_MAJOR_VERSION;
-#else
-    return 0;
-#endif
-}
-
 QStringList tarayiciAdaylari()
 {
     return {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The two machine probes that decide where a web page opens: in the embedded
-// web view or in an installed Chromium-family browser.
+// The machine probe that finds an installed Chromium-family browser, where a web
+// page opens when the embedded web view is not used.
 
 #include <QString>
 #include <QStringList>
@@ -9,10 +9,6 @@
 #include <functional>
 
 namespace orvan {
-
-// Major version of the embedded web view; 0 when the client is built without one.
-// A build with the embedded view defines ORVAN_WEBVIEW_MAJOR_VERSION.
-int TarayiciSurumu();
 
 // Path of an installed Chromium or Google Chrome: the first existing of the usual
 // install paths (tarayiciAdaylari), then the same program names on PATH; empty

@@ -1,9 +1,5 @@
 #include "girisdevirleri.h"
 
-#include "kabukac.h"
-#include "urlcoding.h"
-
-#include <QUrl>
 
 namespace orvan {
 
@@ -12,15 +8,14 @@ namespace {
 GirisDevirleri varsayilanDevirler()
 {
     // The program installs the news and sales windows at start-up; these stand in
-    // only where the login runs without them (the shell's own tests): the login
-    // goes on past an update, the request form opens in the desktop's browser, and
-    // a salesperson keeps their own record.
+    // only where the login runs without them, and they fail closed: no update is
+    // fetched (the login goes on as it does after an update), no browser is opened
+    // for the request form, and a salesperson without a customer chosen is not
+    // logged in.
     GirisDevirleri d;
     d.guncellemeIndir = [](QWidget *, int, ServerConnection &) {};
-    d.istekFormuAc = [](QWidget *, const QString &adres) {
-        kabukAc(QUrl(UrlKodla(adres)));
-    };
-    d.cariSecimiAc = [](QWidget *, ServerConnection &, TSonucBilgisi &) { return true; };
+    d.istekFormuAc = [](QWidget *, const QString &) {};
+    d.cariSecimiAc = [](QWidget *, ServerConnection &, TSonucBilgisi &) { return false; };
     return d;
 }
 

@@ -74,6 +74,8 @@ Tacilisreklam::Tacilisreklam(QWidget *parent)
 
     auto *dikey = new QVBoxLayout(this);
     Label1 = new QLabel(this);
+    // The title comes from the server: shown as the text it is, never as markup.
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setAlignment(Qt::AlignCenter);
     QFont baslikYazisi = Label1->font();
     baslikYazisi.setPixelSize(18);

@@ -170,6 +170,15 @@ Tseccari::~Tseccari()
     m_grid->detach();
 }
 
+void Tseccari::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 QWidget *Tseccari::dugmeSeridiKur()
 {
     auto *serit = new QWidget(this);

@@ -79,6 +79,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The window ends only through "Seç", "Vazgeç" or its close button: Escape
+    // does nothing here.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *dugmeSeridiKur();

@@ -39,8 +39,12 @@ QVector<CariBilgiSatiri> cariBilgileri(const DataSet &cariler, int satir, const 
 {
     auto metin = [&](const char *alan) {
         const int f = cariler.fieldIndex(QLatin1String(alan));
-        if (f < 0 || satir < 0 || satir >= cariler.recordCount())
+        if (f < 0 || satir < 0 || satir >= cariler.recordCount() || cariler.isNull(satir, f))
             return QString();
+        // A number reads in the user's number format ("12,5" under Turkish settings).
+        const FieldType tip = cariler.field(f).type;
+        if (isNumericType(tip) && !isIntegerType(tip))
+            return genelSayiMetni(cariler.asDouble(satir, f), yerel);
         return cariler.asString(satir, f);
     };
     double bakiye = 0;

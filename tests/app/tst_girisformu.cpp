@@ -7,6 +7,7 @@
 #include "app/ayardosyasi.h"
 #include "app/girisdevirleri.h"
 #include "app/girisformu.h"
+#include "app/kabukac.h"
 #include "app/machineidentity.h"
 #include "app/mesajkutusu.h"
 #include "app/processend.h"
@@ -17,10 +18,13 @@
 #include "typetext.h"
 #include "widgets/buyukharfedit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace orvan;
@@ -59,7 +63,10 @@ private slots:
     void deneme();
     void sunucuYok();
     void sunucuHatasi();
+    void bosKutularUyarir_data();
     void bosKutularUyarir();
+    void varsayilanDevirlerKapali_data();
+    void varsayilanDevirlerKapali();
 
 private:
     // Starts an attempt with the texts and waits until it ended one way or another.
@@ -75,6 +82,7 @@ private:
     bool m_cariSecildi = true;
     ServerConnection m_bagc;
     TSonucBilgisi m_bilgi;
+    GirisDevirleri m_varsayilanDevirler;
 };
 
 void TstGirisFormu::initTestCase()
@@ -88,6 +96,7 @@ void TstGirisFormu::initTestCase()
         return SonucTamam;
     });
     setSurecBitirici([this] { ++m_surecBitti; });
+    m_varsayilanDevirler = girisDevirleri();
     GirisDevirleri &d = girisDevirleri();
     d.guncellemeIndir = [this](QWidget *, int surum, ServerConnection &) {
         m_guncellemeler << surum;
@@ -303,21 +312,83 @@ void TstGirisFormu::sunucuHatasi()
     QCOMPARE(m_surecBitti, 0);
 }
 
+void TstGirisFormu::bosKutularUyarir_data()
+{
+    QTest::addColumn<bool>("gercekKutu");   // the message box on screen, not answered
+    QTest::addColumn<int>("tus");
+    QTest::newRow("yanıtlanan kutu, Return") << false << int(Qt::Key_Return);
+    QTest::newRow("ekrandaki kutu, Return") << true << int(Qt::Key_Return);
+    QTest::newRow("ekrandaki kutu, Enter") << true << int(Qt::Key_Enter);
+}
+
 void TstGirisFormu::bosKutularUyarir()
 {
+    // Enter in an empty box warns once and sounds once, whether the warning is
+    // answered for the test or shown on screen and closed: every sound the
+    // program makes for it is counted, of any type.
+    QFETCH(bool, gercekKutu);
+    QFETCH(int, tus);
     Tgirisform w(m_bagc, m_bilgi);
     w.show();
     QList<MesajTipi> sesler;
     setMesajSesi([&sesler](MesajTipi tip) { sesler << tip; });
-    QTest::keyClick(w.adi, Qt::Key_Return);
-    QTest::keyClick(w.sifre, Qt::Key_Return);
+    QTimer kapatici;
+    if (gercekKutu) {
+        setMesajKutusuResponder({});
+        connect(&kapatici, &QTimer::timeout, this, [this] {
+            if (auto *kutu = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                m_mesajlar << kutu->text();
+                kutu->defaultButton()->click();
+            }
+        });
+        kapatici.start(10);
+    }
+    QTest::keyClick(w.adi, Qt::Key(tus));
+    QTest::keyClick(w.sifre, Qt::Key(tus));
+    kapatici.stop();
     setMesajSesi({});
+    setMesajKutusuResponder([this](const MesajKutusuIstek &istek) {
+        m_mesajlar << istek.metin;
+        return SonucTamam;
+    });
     QCOMPARE(m_mesajlar, (QStringList{QStringLiteral("Lütfen kullanıcı adını giriniz !"),
                                       QStringLiteral("Lütfen kullanıcı şifresini giriniz !")}));
     // One beep per warning.
     QCOMPARE(sesler, (QList<MesajTipi>{MesajTipi::Uyari, MesajTipi::Uyari}));
     QVERIFY(m_sunucu.calls().isEmpty());
     QCOMPARE(w.Button1->text(), QStringLiteral("Giriş"));
+}
+
+void TstGirisFormu::varsayilanDevirlerKapali_data()
+{
+    QTest::addColumn<QJsonValue>("cevap");
+    QTest::newRow("satıcı") << kayit("ALI", "1234", 1, 1, 6, true);
+    QTest::newRow("bilinmeyen bilgisayar") << kayit("ALI", "1234", 1, 3, 6, false);
+}
+
+void TstGirisFormu::varsayilanDevirlerKapali()
+{
+    // Without the windows of the program, the login's own hand-offs fail closed:
+    // no customer chosen is no login for a salesperson, and nothing is opened in
+    // a browser for an unknown computer.
+    QFETCH(QJsonValue, cevap);
+    const GirisDevirleri testinkiler = girisDevirleri();
+    girisDevirleri() = m_varsayilanDevirler;
+    QList<QUrl> acilanlar;
+    setKabukAcici([&acilanlar](const QUrl &adres) {
+        acilanlar << adres;
+        return true;
+    });
+    m_sunucu.setResult(QStringLiteral("BuyukGetir"), QJsonArray{cevap});
+    Tgirisform w(m_bagc, m_bilgi);
+    w.show();
+    dene(w, QStringLiteral("ALI"), QStringLiteral("1234"));
+    setKabukAcici({});
+    girisDevirleri() = testinkiler;
+
+    QVERIFY(w.result() != QDialog::Accepted);
+    QCOMPARE(m_surecBitti, 1);
+    QVERIFY(acilanlar.isEmpty());
 }
 
 QTEST_MAIN(TstGirisFormu)

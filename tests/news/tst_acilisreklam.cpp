@@ -79,6 +79,7 @@ private slots:
     void cleanup();
 
     void tekReklamdaIleriGeriYok();
+    void baslikDuzMetin();
     void ileriGeriVeGonderilenSira();
     void bozukResimHataOlur_data();
     void bozukResimHataOlur();
@@ -113,6 +114,23 @@ void TestAcilisReklam::init()
 void TestAcilisReklam::cleanup()
 {
     setMesajKutusuResponder({});
+}
+
+void TestAcilisReklam::baslikDuzMetin()
+{
+    // A title with markup in it is drawn as the text it is.
+    RecordingServer sunucu;
+    QVERIFY(sunucu.start());
+    const QString baslik = QStringLiteral("<b>KIŞ</b> <a href=\"file:///etc\">A&amp;B</a>");
+    reklamlariSun(sunucu, {{baslik, "#KAMPANYA#"}});
+    FakeAnaPencere ana(sunucu.port());
+    Tacilisreklam pencere;
+    pencere.Ac(ana.bagc(), ana.sbilgi());
+    QVERIFY(yuklemeyiBekle(pencere));
+    QCOMPARE(pencere.Label1->text(), baslik);
+    QCOMPARE(pencere.Label1->textFormat(), Qt::PlainText);
+    QVERIFY(pencere.Label1->sizeHint().width()
+            >= pencere.Label1->fontMetrics().horizontalAdvance(baslik));
 }
 
 void TestAcilisReklam::tekReklamdaIleriGeriYok()

@@ -100,6 +100,7 @@ void TstSatisKurallari::cariBilgileri()
         alanlar.append({QLatin1String(ad), FieldType::String, 50, 0, {}});
     alanlar.append({QStringLiteral("TLBAKIYE"), FieldType::Float, 0, 0, {}});
     alanlar.append({QStringLiteral("VADE"), FieldType::Int32, 0, 0, {}});
+    alanlar.append({QStringLiteral("INDIRIM"), FieldType::Float, 0, 0, {}});
     cariler.setFields(alanlar);
     const int r = cariler.appendRecord();
     cariler.setString(r, 0, QStringLiteral("120.01.1001"));
@@ -110,6 +111,7 @@ void TstSatisKurallari::cariBilgileri()
     cariler.setString(r, 6, QStringLiteral("B"));
     cariler.setDouble(r, 8, 9876.5);
     cariler.setInt(r, 9, 60);
+    cariler.setDouble(r, 10, 1212.5);
 
     QMap<QString, QString> metin;
     const QVector<CariBilgiSatiri> satirlar = orvan::cariBilgileri(cariler, r, QLocale("tr_TR"));
@@ -126,6 +128,12 @@ void TstSatisKurallari::cariBilgileri()
     QCOMPARE(metin["email"], QString());             // not in the result at all
     QCOMPARE(metin["vade"], QStringLiteral("60"));
     QCOMPARE(metin["bakiye"], QStringLiteral("9.876,50 B"));
+    // A number other than the balance reads in the user's number format.
+    QCOMPARE(metin["indirim"], QStringLiteral("1212,5"));
+    for (const CariBilgiSatiri &s : orvan::cariBilgileri(cariler, r, QLocale("en_US"))) {
+        if (s.etiket == QLatin1String("indirim"))
+            QCOMPARE(s.metin, QStringLiteral("1212.5"));
+    }
 }
 
 void TstSatisKurallari::raporIstekleri_data()

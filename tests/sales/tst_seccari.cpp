@@ -111,6 +111,7 @@ private slots:
     void secim_data();
     void secim();
     void vazgecSureciBitirir();
+    void escapeBirSeyYapmaz();
     void pencereCalismaAlanindan();
     void aciciSecimSonucu();
     void bakiyeleriGoster();
@@ -418,6 +419,26 @@ void TstSecCari::vazgecSureciBitirir()
     p->Button2()->click();
     QCOMPARE(m_surecBitti, 1);
     QCOMPARE(m_baglam->sbilgi().CARINO(), 12);
+}
+
+void TstSecCari::escapeBirSeyYapmaz()
+{
+    // Only "Seç", "Vazgeç" and the close button end the window; Escape, wherever
+    // the focus is, leaves it open and the program running.
+    auto p = pencere();
+    p->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.get()));
+    listele(*p);
+    for (QWidget *hedef : {static_cast<QWidget *>(p->NEdit1()), static_cast<QWidget *>(p->grid()),
+                           static_cast<QWidget *>(p.get())}) {
+        QTest::keyClick(hedef, Qt::Key_Escape);
+        QVERIFY(p->isVisible());
+        QCOMPARE(p->result(), 0);
+    }
+    QCOMPARE(m_surecBitti, 0);
+    p->close();
+    QVERIFY(!p->isVisible());
+    QCOMPARE(p->result(), int(QDialog::Rejected));
 }
 
 void TstSecCari::pencereCalismaAlanindan()
