@@ -80,6 +80,11 @@ void TstBaskaCariSec::initTestCase()
             {QJsonArray{12, "120.01.1012", "YILDIZ YEDEK PARÇA"},
              QJsonArray{15, "120.01.1015", "A&B OTO #2"}})});
     m_sunucu.setResult("SepetVer2", QJsonArray{QString::fromLatin1(bosSepet)});
+    // The tab badges, asked anew after every change of customer.
+    m_sunucu.setResult("BalonGetir",
+                       QJsonArray{RecordingServer::table(
+                           {"SEPET", "YENI", "KAMPANYA", "X", "BAKIYE"}, {6, 6, 6, 6, 7},
+                           {QJsonArray{3, 0, 0, 0, 0.0}})});
 }
 
 void TstBaskaCariSec::sunucuyaBagla(TForm1 &w)
@@ -139,6 +144,8 @@ void TstBaskaCariSec::baskaCariSec()
     w.musteritus->click();
     QCOMPARE(w.sbilgi().CARINO(), 15);
     QCOMPARE(m_sunucu.calls("SepetVer2").size(), 2);
+    // The badges of the chosen customer were asked for once (not after the close).
+    QTRY_COMPARE(m_sunucu.calls("BalonGetir").size(), 1);
     QVERIFY2(m_genelHatalar.isEmpty(), qPrintable(m_genelHatalar.join('\n')));
 }
 
@@ -159,10 +166,6 @@ void TstBaskaCariSec::eskiAramaYeniCariyeUlasmaz()
             "<ROWDATA><ROW STOK_STOKNO=\"7\" ADI=\"FREN BALATASI\" FIYAT=\"99.5\"/>"
             "</ROWDATA></DATAPACKET>")};
     });
-    m_sunucu.setResult("BalonGetir",
-                       QJsonArray{RecordingServer::table(
-                           {"SEPET", "YENI", "KAMPANYA", "X", "BAKIYE"}, {6, 6, 6, 6, 7},
-                           {QJsonArray{3, 0, 0, 0, 0.0}})});
 
     TForm1 w;
     sayfalariBagla(w);
