@@ -1,10 +1,10 @@
 #include "ticker.h"
 
+#include "inerttextdocument.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPainter>
-#include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTimerEvent>
 #include <QtMath>
 
@@ -13,6 +13,10 @@
 namespace orvan {
 
 namespace {
+
+// The largest text item drawn, in pixels (about 24 MB of picture).
+constexpr int kMaxTextWidth = 30000;
+constexpr int kMaxTextHeight = 200;
 
 constexpr int kFrameMilliseconds = 30;
 // A stalled event loop does not make the line jump further than this.
@@ -203,7 +207,8 @@ void Ticker::updateTimer()
 
 QImage Ticker::renderText(const Item &item, qreal dpr) const
 {
-    QTextDocument doc;
+    // The text comes from the server: its pictures and style sheets are not loaded.
+    InertTextDocument doc;
     doc.setDocumentMargin(0);
     doc.setDefaultFont(font());
     QTextOption option;
@@ -213,7 +218,10 @@ QImage Ticker::renderText(const Item &item, qreal dpr) const
         doc.setHtml(keepEndSpaces(item.text));
     else
         doc.setPlainText(item.text);
-    const QSize size(qCeil(doc.idealWidth()), qCeil(doc.size().height()));
+    // Markup may ask for any size ("<img width=99999>", huge fonts): the drawn
+    // text is cut to a size that a line can show.
+    const QSize size = QSize(qCeil(doc.idealWidth()), qCeil(doc.size().height()))
+                           .boundedTo(QSize(kMaxTextWidth, kMaxTextHeight));
     if (size.isEmpty())
         return QImage();
     QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -236,7 +244,7 @@ void Ticker::rebuild()
         if (item.isPicture)
             continue;
         plain << (item.style == ItemStyle::Html
-                      ? QTextDocumentFragment::fromHtml(item.text).toPlainText()
+                      ? InertTextDocument::plainTextOf(item.text)
                       : item.text);
     }
     setAccessibleName(plain.join(QStringLiteral(" ")));

@@ -47,6 +47,8 @@ private slots:
     void newsLineRefresh();
     void htmlIsRendered();
     void leadingSpacesAreShown();
+    void serverMarkupLoadsNothing_data();
+    void serverMarkupLoadsNothing();
     void scrollsSteadilyAndWraps();
     void runsOnlyWhileVisible();
     void pictureStrip();
@@ -117,6 +119,57 @@ void ScrollingTest::leadingSpacesAreShown()
     plain.setText(QStringLiteral("Duyuru"));
     spaced.setText(QStringLiteral("    Duyuru"));
     QVERIFY(spaced.contentSize().width() > plain.contentSize().width() + 8);
+}
+
+void ScrollingTest::serverMarkupLoadsNothing_data()
+{
+    // A red picture and a style sheet that paints text red, beside the test: were
+    // either loaded, red would show in the line.
+    static QTemporaryDir dir;
+    QImage red(400, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = dir.filePath(QStringLiteral("kirmizi.png"));
+    QVERIFY(red.save(picture));
+    const QString sheet = dir.filePath(QStringLiteral("kirmizi.css"));
+    QFile css(sheet);
+    QVERIFY(css.open(QIODevice::WriteOnly));
+    css.write("body, p, span { color: #ff0000; background-color: #ff0000 }");
+    css.close();
+
+    QTest::addColumn<QString>("html");
+    QTest::newRow("endless device") << "Haber <img src=\"/dev/zero\"> sonu";
+    QTest::newRow("file address") << "Haber <img src=\"file://" + picture + "\"> sonu";
+    QTest::newRow("plain path") << "Haber <img src=\"" + picture + "\"> sonu";
+    QTest::newRow("background") << "<table background=\"" + picture
+                                       + "\"><tr><td>Haber sonu</td></tr></table>";
+    QTest::newRow("style sheet") << "<html><head><link rel=\"stylesheet\" href=\"" + sheet
+                                        + "\"></head><body>Haber sonu</body></html>";
+    QTest::newRow("huge picture")
+        << "Haber <img src=\"x\" width=\"900000\" height=\"20\"> sonu";
+}
+
+void ScrollingTest::serverMarkupLoadsNothing()
+{
+    QFETCH(QString, html);
+    auto residentMb = [] {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        statm.open(QIODevice::ReadOnly);
+        const QList<QByteArray> fields = statm.readAll().split(' ');
+        return fields.value(1).toLongLong() * 4096 / (1024 * 1024);
+    };
+    const qint64 before = residentMb();
+    Ticker ticker;
+    ticker.setFont(tickerFont());
+    ticker.setText(html);
+    QVERIFY2(residentMb() - before < 50, qPrintable(QString::number(residentMb() - before)));
+    // The text around the markup is drawn, and nothing the markup names.
+    const QImage content = ticker.contentPixmap().toImage();
+    QVERIFY(!content.isNull());
+    QVERIFY(pixelsLike(content, [](const QColor &c) {
+                return c.alpha() > 200 && c.lightness() < 100;
+            }) > 30);
+    QCOMPARE(pixelsLike(content, isRed), 0);
+    QVERIFY(ticker.accessibleName().contains(QStringLiteral("sonu")));
 }
 
 void ScrollingTest::scrollsSteadilyAndWraps()
