@@ -2,22 +2,18 @@
 
 #include "app/anapencere.h"
 #include "istemcikurulumu.h"
+#include "webview/kisitliwebsayfasi.h"
 #include "widgets/buyukharfedit.h"
 
 #include <QApplication>
 #include <QScreen>
-
-#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
     // The embedded web views (virtual-POS page, request form) share the GL
     // contexts of the windows; this must be set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The web engine refuses to start its sandbox for root (a kiosk or a test
-    // machine running the client as root); it runs without it there.
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    orvan::webSandboxAyarla();
     QApplication app(argc, argv);
     orvan::istemciyiKur(app);
 

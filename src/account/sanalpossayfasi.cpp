@@ -8,6 +8,7 @@
 #include "server/baglan.h"
 #include "server/servermethods.h"
 #include "server/sonucbilgisi.h"
+#include "webview/kisitliwebsayfasi.h"
 
 #include <QProcess>
 #include <QUrl>
@@ -84,6 +85,8 @@ void SanalPosSayfasi::gomuluGoster(const QString &adres)
 {
     if (!m_sitem) {
         m_sitem = new QWebEngineView(this);
+        // The payment page stays on the web server; other sites open outside.
+        m_sitem->setPage(new KisitliWebSayfasi(QUrl(webSunucuTabani()), m_sitem));
         m_duzen->addWidget(m_sitem);
     }
     m_sitem->load(QUrl::fromEncoded(adres.toUtf8()));

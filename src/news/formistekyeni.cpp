@@ -1,6 +1,8 @@
 #include "formistekyeni.h"
 
+#include "app/adresler.h"
 #include "app/urlcoding.h"
+#include "webview/kisitliwebsayfasi.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -18,6 +20,7 @@ Tformistekyeni::Tformistekyeni(QWidget *parent)
     auto *dikey = new QVBoxLayout(this);
     dikey->setContentsMargins(0, 0, 0, 0);
     sitem = new QWebEngineView(this);
+    sitem->setPage(new KisitliWebSayfasi(QUrl(webSunucuTabani()), sitem));
     dikey->addWidget(sitem, 1);
     auto *alt = new QHBoxLayout;
     alt->setContentsMargins(8, 4, 8, 8);

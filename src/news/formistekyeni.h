@@ -2,7 +2,8 @@
 
 // The wholesaler's web request form for a computer the server does not know,
 // shown in the client's own window: an embedded web view over the whole window
-// and "Kapat" under it. The page is the web server's; the window adds nothing.
+// and "Kapat" under it. The page is the web server's; the window adds nothing,
+// and the view does not leave the web server (see KisitliWebSayfasi).
 
 #include <QDialog>
 #include <QUrl>

@@ -1,0 +1,114 @@
+#include "kisitliwebsayfasi.h"
+
+#include "app/kabukac.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace orvan {
+
+namespace {
+
+// How long after the user's click a link to another site still counts as clicked.
+constexpr int kullaniciEylemiMs = 2000;
+
+bool webAdresi(const QUrl &adres)
+{
+    const QString sema = adres.scheme().toLower();
+    return adres.isValid() && !adres.host().isEmpty()
+           && (sema == QLatin1String("http") || sema == QLatin1String("https"));
+}
+
+int varsayilanPort(const QUrl &adres)
+{
+    return adres.port(adres.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                          ? 443
+                          : 80);
+}
+
+} // namespace
+
+KisitliWebSayfasi::KisitliWebSayfasi(const QUrl &sunucu, QObject *parent)
+    : QWebEnginePage(new QWebEngineProfile, parent)
+    , m_sunucu(sunucu)
+{
+    // A profile without a storage name is off the record: nothing on the disk.
+    // It goes with the page.
+    QWebEngineProfile *profil = profile();
+    profil->setParent(this);
+    connect(profil, &QWebEngineProfile::downloadRequested, this,
+            [this](QWebEngineDownloadRequest *indirme) {
+                if (indirme->page() != this)
+                    return;
+                emit reddedildi(indirme->url());
+                indirme->cancel();
+            });
+    qApp->installEventFilter(this);
+}
+
+bool KisitliWebSayfasi::eventFilter(QObject *nesne, QEvent *olay)
+{
+    const QEvent::Type tur = olay->type();
+    if (tur == QEvent::MouseButtonRelease || tur == QEvent::KeyPress
+        || tur == QEvent::TouchEnd) {
+        QWebEngineView *gorunum = QWebEngineView::forPage(this);
+        auto *hedef = qobject_cast<QWidget *>(nesne);
+        if (gorunum && hedef && (hedef == gorunum || gorunum->isAncestorOf(hedef)))
+            m_kullaniciEylemi.start();
+    }
+    return false;
+}
+
+bool KisitliWebSayfasi::sunucudaMi(const QUrl &adres, const QUrl &sunucu)
+{
+    return webAdresi(adres) && webAdresi(sunucu)
+           && adres.scheme().compare(sunucu.scheme(), Qt::CaseInsensitive) == 0
+           && adres.host().compare(sunucu.host(), Qt::CaseInsensitive) == 0
+           && varsayilanPort(adres) == varsayilanPort(sunucu);
+}
+
+bool KisitliWebSayfasi::acceptNavigationRequest(const QUrl &url, NavigationType type,
+                                                bool isMainFrame)
+{
+    Q_UNUSED(isMainFrame)
+    if (sunucudaMi(url, m_sunucu))
+        return true;
+    emit reddedildi(url);
+    // Another web site: the desktop's browser, and only for the user's own click
+    // (once per click).
+    const bool kullaniciTikladi =
+        m_kullaniciEylemi.isValid() && m_kullaniciEylemi.elapsed() < kullaniciEylemiMs;
+    if (type == NavigationTypeLinkClicked && webAdresi(url) && kullaniciTikladi) {
+        m_kullaniciEylemi.invalidate();
+        kabukAc(url);
+    }
+    return false;
+}
+
+QWebEnginePage *KisitliWebSayfasi::createWindow(WebWindowType type)
+{
+    Q_UNUSED(type)
+    // Windows opened by the page ("target=_blank", window.open) are refused.
+    emit reddedildi(QUrl());
+    return nullptr;
+}
+
+void webSandboxAyarla()
+{
+    // The web engine refuses to start its sandbox for root (a kiosk or a test
+    // machine running the client as root); it runs without it there.
+    if (geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    std::fputs("orvan-b2b: running as root: the sandbox of the embedded web views is off\n",
+               stderr);
+}
+
+} // namespace orvan

@@ -1,0 +1,51 @@
+#pragma once
+
+// The page of the embedded web views (request form, virtual-POS page). Their
+// pages come from the wholesaler's web server and are untrusted all the same, so
+// the view stays on that server: a navigation to its scheme, host and port is
+// followed; a link to any other web address opens in the desktop's browser, and
+// only when the user clicked it; other addresses ("file:", "qrc:", "data:" ...),
+// downloads and windows opened by scripts are refused. The page keeps its cookies
+// and cache in memory only.
+
+#include <QElapsedTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+
+namespace orvan {
+
+class KisitliWebSayfasi : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    // `sunucu`: the web server's base address; its scheme, host and port are
+    // the ones the view may navigate to.
+    explicit KisitliWebSayfasi(const QUrl &sunucu, QObject *parent = nullptr);
+
+    // Whether an address is on the web server (same scheme, host and port).
+    static bool sunucudaMi(const QUrl &adres, const QUrl &sunucu);
+
+signals:
+    // A navigation or a download was refused (for tests and the log).
+    void reddedildi(const QUrl &adres);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type,
+                                 bool isMainFrame) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
+    // Notes the user's clicks and keys in the view that shows this page.
+    bool eventFilter(QObject *nesne, QEvent *olay) override;
+
+private:
+    QUrl m_sunucu;
+    // Since the user last clicked or pressed a key in the view: a script's own
+    // "link click" does not count as the user's.
+    QElapsedTimer m_kullaniciEylemi;
+};
+
+// Turns the web engine's sandbox off where it cannot run (the program runs as
+// root), saying so once on standard error. Call before the application object
+// exists.
+void webSandboxAyarla();
+
+} // namespace orvan

@@ -1,0 +1,207 @@
+// The embedded web views' page on a virtual display, against a web server of
+// our own: a link on the same server is followed; a link to another site is not
+// followed inside the view and opens in the desktop's browser only after the
+// user's own click; a script's navigation or "click" elsewhere, a "file:" link,
+// a download and a window opened by a script are refused.
+
+#include "app/kabukac.h"
+#include "webview/kisitliwebsayfasi.h"
+
+#include <QDir>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace orvan;
+
+namespace {
+
+const QByteArray anaSayfa =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Ana</title>"
+    "<style>a{display:block;font-size:30px;margin:12px}</style></head><body>"
+    "<a id=\"dis\" href=\"http://baska-site.invalid/sayfa\">Başka site</a>"
+    "<a id=\"dosya\" href=\"file:///etc/hostname\">Yerel dosya</a>"
+    "<a id=\"indir\" href=\"/indir\">İndir</a>"
+    "<a id=\"ic\" href=\"/ikinci\">İkinci sayfa</a>"
+    "</body></html>";
+
+// Answers "/" with the page above, "/ikinci" with a second page and "/indir"
+// with an attachment; every answer closes its connection.
+class WebSunucusu : public QObject
+{
+public:
+    WebSunucusu()
+    {
+        m_sunucu.listen(QHostAddress::LocalHost, 0);
+        connect(&m_sunucu, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *soket = m_sunucu.nextPendingConnection();
+            connect(soket, &QTcpSocket::disconnected, soket, &QObject::deleteLater);
+            connect(soket, &QTcpSocket::readyRead, soket, [this, soket] {
+                const QByteArray istek = soket->readAll();
+                const QByteArray yol = istek.split(' ').value(1);
+                yollar << yol;
+                QByteArray govde = anaSayfa;
+                QByteArray ek = "Content-Type: text/html; charset=utf-8\r\n";
+                if (yol == "/ikinci") {
+                    govde = "<html><head><title>İkinci</title></head><body>2</body></html>";
+                } else if (yol == "/indir") {
+                    govde = "#!/bin/sh\n";
+                    ek = "Content-Type: application/octet-stream\r\n"
+                         "Content-Disposition: attachment; filename=\"a.sh\"\r\n";
+                } else if (yol != "/") {
+                    govde.clear();
+                }
+                soket->write("HTTP/1.1 200 OK\r\n" + ek + "Content-Length: "
+                             + QByteArray::number(govde.size())
+                             + "\r\nConnection: close\r\n\r\n" + govde);
+                soket->disconnectFromHost();
+            });
+        });
+    }
+    QUrl adres(const char *yol = "/") const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_sunucu.serverPort())
+                        .arg(QLatin1String(yol)));
+    }
+    QList<QByteArray> yollar;
+
+private:
+    QTcpServer m_sunucu;
+};
+
+QVariant betik(QWebEnginePage *sayfa, const QString &kod)
+{
+    QVariant sonuc;
+    bool bitti = false;
+    sayfa->runJavaScript(kod, [&](const QVariant &v) {
+        sonuc = v;
+        bitti = true;
+    });
+    for (int i = 0; i < 1000 && !bitti; ++i)
+        QTest::qWait(10);
+    return sonuc;
+}
+
+// The centre of an element of the page, in the view's coordinates.
+QPoint merkez(QWebEnginePage *sayfa, const char *kimlik)
+{
+    const QVariantList r = betik(sayfa, QStringLiteral(
+        "(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+        "return [r.left+r.width/2, r.top+r.height/2];})()").arg(QLatin1String(kimlik)))
+                               .toList();
+    return QPoint(r.value(0).toInt(), r.value(1).toInt());
+}
+
+} // namespace
+
+class TestKisitliWebSayfasi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sunucuKurali_data();
+    void sunucuKurali();
+    void gorunumSunucudaKalir();
+};
+
+void TestKisitliWebSayfasi::sunucuKurali_data()
+{
+    QTest::addColumn<QString>("adres");
+    QTest::addColumn<bool>("sunucuda");
+    QTest::newRow("aynı") << "https://web.example/velankart.html?x=1" << true;
+    QTest::newRow("büyük harf") << "HTTPS://WEB.EXAMPLE:443/a" << true;
+    QTest::newRow("http'ye düşen") << "http://web.example/a" << false;
+    QTest::newRow("başka port") << "https://web.example:8443/a" << false;
+    QTest::newRow("alt alan") << "https://kotu.web.example/a" << false;
+    QTest::newRow("benzer ad") << "https://web.example.kotu.com/a" << false;
+    QTest::newRow("kullanıcı@") << "https://web.example@kotu.com/a" << false;
+    QTest::newRow("dosya") << "file:///etc/hostname" << false;
+    QTest::newRow("qrc") << "qrc:/icons/logo.svg" << false;
+    QTest::newRow("data") << "data:text/html,<b>x</b>" << false;
+}
+
+void TestKisitliWebSayfasi::sunucuKurali()
+{
+    QFETCH(QString, adres);
+    QFETCH(bool, sunucuda);
+    QCOMPARE(KisitliWebSayfasi::sunucudaMi(QUrl(adres), QUrl(QStringLiteral(
+                                                              "https://web.example/"))),
+             sunucuda);
+}
+
+void TestKisitliWebSayfasi::gorunumSunucudaKalir()
+{
+    WebSunucusu sunucu;
+    QList<QUrl> disaAcilan;
+    setKabukAcici([&disaAcilan](const QUrl &u) {
+        disaAcilan << u;
+        return true;
+    });
+    QWebEngineView gorunum;
+    auto *sayfa = new KisitliWebSayfasi(sunucu.adres(), &gorunum);
+    gorunum.setPage(sayfa);
+    QSignalSpy reddedilen(sayfa, &KisitliWebSayfasi::reddedildi);
+    gorunum.resize(800, 500);
+    gorunum.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gorunum));
+    QSignalSpy yuklendi(sayfa, &QWebEnginePage::loadFinished);
+    gorunum.load(sunucu.adres());
+    QTRY_COMPARE_WITH_TIMEOUT(gorunum.title(), QStringLiteral("Ana"), 20000);
+    QTRY_VERIFY(gorunum.focusProxy());
+    const QUrl ana = sunucu.adres();
+
+    // Scripts: a navigation, a "click" on the other site's link, a new window.
+    betik(sayfa, QStringLiteral("document.getElementById('dis').click()"));
+    betik(sayfa, QStringLiteral("location.href='http://baska-site.invalid/betik'"));
+    betik(sayfa, QStringLiteral("window.open('/ikinci')"));
+    QTRY_VERIFY_WITH_TIMEOUT(reddedilen.size() >= 3, 10000);
+    QTest::qWait(500);
+    QCOMPARE(gorunum.url(), ana);
+    QVERIFY(disaAcilan.isEmpty());
+
+    // The user's click on the other site's link: the desktop's browser opens it.
+    QTest::mouseClick(gorunum.focusProxy(), Qt::LeftButton, {}, merkez(sayfa, "dis"));
+    QTRY_COMPARE_WITH_TIMEOUT(disaAcilan.size(), 1, 10000);
+    QCOMPARE(disaAcilan.at(0), QUrl(QStringLiteral("http://baska-site.invalid/sayfa")));
+    // A local file (the engine itself already refuses it to a web page) and a
+    // download: neither followed, nothing opened or saved.
+    QTest::mouseClick(gorunum.focusProxy(), Qt::LeftButton, {}, merkez(sayfa, "dosya"));
+    QTest::qWait(300);
+    QTest::mouseClick(gorunum.focusProxy(), Qt::LeftButton, {}, merkez(sayfa, "indir"));
+    const QUrl indir = sunucu.adres("/indir");
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(reddedilen.cbegin(), reddedilen.cend(),
+                                         [&indir](const QList<QVariant> &r) {
+                                             return r.at(0).toUrl() == indir;
+                                         }),
+                             10000);
+    QTest::qWait(500);
+    QCOMPARE(disaAcilan.size(), 1);
+    QCOMPARE(gorunum.url(), ana);
+    QDir().mkpath(QStringLiteral(ORVAN_ARTIFACTS));
+    if (QScreen *ekran = gorunum.screen())
+        ekran->grabWindow(0).save(QStringLiteral(ORVAN_ARTIFACTS "/web-gorunumu.png"));
+
+    // A link on the web server itself is followed.
+    QTest::mouseClick(gorunum.focusProxy(), Qt::LeftButton, {}, merkez(sayfa, "ic"));
+    QTRY_COMPARE_WITH_TIMEOUT(gorunum.title(), QStringLiteral("İkinci"), 20000);
+    QCOMPARE(gorunum.url(), sunucu.adres("/ikinci"));
+    QVERIFY(!sunucu.yollar.contains("/etc/hostname"));
+    setKabukAcici({});
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    TestKisitliWebSayfasi test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_kisitliwebsayfasi.moc"
