@@ -99,4 +99,14 @@ its web and download server (port 8080) with demo data in SQLite. The systemd
 unit orvan-standin runs it as the user orvan-standin with its database in
 /var/lib/orvan-standin; it is off until enabled.")
 
+# A package made with the stand-in's demo update key trusts installers that anyone
+# can sign: cpack says so before it packs.
+if(ORVAN_UPDATE_KEY_IS_DEMO)
+    file(WRITE ${CMAKE_BINARY_DIR}/packaging/demo-key-warning.cmake
+         "message(WARNING \"This package trusts update installers signed with the "
+         "stand-in's DEMO key (standin/demo-update-key.pem), which anyone can use. "
+         "Build with -DORVAN_UPDATE_PUBLIC_KEY=<your public key> (see the README).\")\n")
+    set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_BINARY_DIR}/packaging/demo-key-warning.cmake)
+endif()
+
 include(CPack)

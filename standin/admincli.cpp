@@ -6,6 +6,8 @@
 #include "jsonvalue.h"
 #include "sqlitestorage.h"
 #include "standinserver.h"
+#include "updatesigning.h"
+#include "webserver.h"
 
 #include <QFile>
 
@@ -28,6 +30,10 @@ void printUsage()
         "  orvan-standin set-news TEXT          change the scrolling text (and broadcast)\n"
         "  orvan-standin set-price STOKNO PRICE change a stock's list price (and broadcast)\n"
         "  orvan-standin set-version N          the program version the server expects\n"
+        "  orvan-standin set-installer MODE     how the installer is served: signed (default),\n"
+        "                                       unsigned, other-key, cut, missing\n"
+        "  orvan-standin sign FILE [--key PEM]  write FILE.sig, the Ed25519 signature of an\n"
+        "                                       installer (the demo key unless --key)\n"
         "  orvan-standin grow-orders CARINO N   repeats a customer's order lines up to N\n"
         "  orvan-standin broadcast [JSON]       broadcast on \"Kozalak\" via the running server\n\n"
         "options: --port 9090 --web-port 8080 --db FILE --stocks N (3000, up to 200000)\n"
@@ -98,9 +104,18 @@ int runAdminCommand(const QStringList &args, const QString &dbPath, int stocks,
     const QString cmd = args.first();
     static const QStringList known = {"create-db", "users",      "bind",      "bind-local",
                                       "local-id",  "set-news",   "set-price", "set-version",
-                                      "grow-orders", "broadcast"};
+                                      "grow-orders", "broadcast", "set-installer", "sign"};
     if (!known.contains(cmd))
         return -1;
+    if (cmd == "sign") {
+        const int key = int(args.indexOf("--key"));
+        if (args.size() < 2 || args[1] == "--key" || (key > 0 && key + 1 >= args.size())) {
+            std::fprintf(stderr, "usage: orvan-standin sign FILE [--key PRIVATE-KEY.pem]\n");
+            return 2;
+        }
+        return signFileCommand(args[1].toStdString(),
+                               key > 0 ? args[key + 1].toStdString() : std::string());
+    }
     if (cmd == "local-id") {
         std::printf("%s\n", localComputerId().c_str());
         return 0;
@@ -249,6 +264,23 @@ int runAdminCommand(const QStringList &args, const QString &dbPath, int stocks,
             std::printf("customer %d now has %d ordered lines\n", carino,
                         int(db->scalar("SELECT count(*) FROM siparis_satir WHERE carino = ?",
                                        {carino}).toInt()));
+            return 0;
+        }
+        if (cmd == "set-installer") {
+            const std::string mode = args.size() > 1 ? args[1].toStdString() : std::string();
+            if (std::find(std::begin(WebServer::installerModes),
+                          std::end(WebServer::installerModes), mode)
+                == std::end(WebServer::installerModes)) {
+                std::fprintf(stderr, "usage: orvan-standin set-installer "
+                                     "signed|unsigned|other-key|cut|missing\n");
+                return 2;
+            }
+            inTransaction(*db, [&] {
+                db->exec("INSERT INTO ayar VALUES ('kurulum', ?) ON CONFLICT (anahtar)"
+                         " DO UPDATE SET deger = excluded.deger",
+                         {mode});
+            });
+            std::printf("the installer is now served %s\n", mode.c_str());
             return 0;
         }
         if (cmd == "set-version") {

@@ -312,8 +312,9 @@ void HttpConnection::writeResponse(const HttpResponse &r)
 {
     if (!m_socket || m_state == State::Closing || m_streaming)
         return;
-    bool close = r.close || !m_keepAlive;
-    bool chunked = r.body.size() > m_server->m_limits.chunkedAbove && !close;
+    const bool cut = r.cutBeforeLastChunk;
+    bool close = r.close || !m_keepAlive || cut;
+    bool chunked = cut || (r.body.size() > m_server->m_limits.chunkedAbove && !close);
     std::string head = responseHead(r, chunked, close);
     // One write per answer: with small separate writes, Nagle's algorithm and the
     // peer's delayed acknowledgement would stall every answer by tens of ms.
@@ -332,7 +333,8 @@ void HttpConnection::writeResponse(const HttpResponse &r)
             out.append(r.body, pos, n);
             out += "\r\n";
         }
-        out += "0\r\n\r\n";
+        if (!cut)
+            out += "0\r\n\r\n";
     }
     m_socket->write(out.data(), qint64(out.size()));
     answered(close);

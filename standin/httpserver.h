@@ -32,6 +32,9 @@ struct HttpResponse
     std::string body;
     bool close = false;
     std::vector<std::pair<std::string, std::string>> headers;
+    // A fault for the client's tests: the body goes out chunked and the connection
+    // closes before the last (empty) chunk.
+    bool cutBeforeLastChunk = false;
 };
 
 class HttpConnection;

@@ -3,6 +3,7 @@
 #include "appcontext.h"
 #include "jsonvalue.h"
 #include "media.h"
+#include "updatesigning.h"
 
 #include <QThreadPool>
 
@@ -98,13 +99,8 @@ HttpResponse WebServer::serve(const HttpRequest &req)
         return requestForm(req);
     if (p == "/velankart.html")
         return virtualPos(req);
-    if (p == "/exe/OrvanSetup.exe") {
-        HttpResponse r;
-        r.contentType = "application/octet-stream";
-        r.headers.emplace_back("Content-Disposition", "attachment; filename=\"OrvanSetup.exe\"");
-        r.body = installerBytes();
-        return r;
-    }
+    if (p == "/exe/OrvanSetup.exe" || p == "/exe/OrvanSetup.exe.sig")
+        return installer(p.back() == 'g');
     if (p == "/" || p == "/index.html") {
         return html("Orvan Otomotiv",
                     "<h1>ORVAN OTOMOTİV</h1><p>Otomotiv yedek parçada güvenilir tedarikçiniz."
@@ -196,6 +192,32 @@ HttpResponse WebServer::virtualPos(const HttpRequest &req)
                     + htmlEscape(q["bakiye"])
                     + "\"></p><p><input type=\"button\" value=\"Öde\" "
                       "onclick=\"alert('Deneme sunucusu: ödeme alınmaz.')\"></p></form>");
+}
+
+const char *const WebServer::installerModes[5] = {"signed", "unsigned", "other-key", "cut",
+                                                  "missing"};
+
+HttpResponse WebServer::installer(bool signature)
+{
+    std::string mode;
+    {
+        auto db = m_app.pool.acquire();
+        mode = db->scalar("SELECT deger FROM ayar WHERE anahtar = 'kurulum'", {}).toText();
+    }
+    if (mode == "missing" || (signature && mode == "unsigned"))
+        return errorResponse(404, "Dosya bulunamadı");
+    HttpResponse r;
+    r.contentType = "application/octet-stream";
+    const std::string bytes = installerBytes();
+    if (signature) {
+        r.body = mode == "other-key" ? signWithStrangerKey(bytes)
+                                     : signUpdate(bytes, demoUpdateKeyPem(), nullptr);
+        return r;
+    }
+    r.headers.emplace_back("Content-Disposition", "attachment; filename=\"OrvanSetup.exe\"");
+    r.body = bytes;
+    r.cutBeforeLastChunk = mode == "cut";
+    return r;
 }
 
 std::string WebServer::installerBytes()

@@ -16,14 +16,21 @@ public:
     WebServer(AppContext &app, QThreadPool &pool, bool log);
     void handle(HttpRequest &&req, const Responder &r);
     static HttpResponse errorResponse(int status, const std::string &message);
-    // The installer served at /exe/OrvanSetup.exe (a shell script).
+    // The installer served at /exe/OrvanSetup.exe (a shell script); its signature
+    // with the demo key is served at /exe/OrvanSetup.exe.sig.
     static std::string installerBytes();
+    // How the download path serves the installer (`set-installer`): "signed"
+    // (the default), "unsigned" (no signature), "other-key" (signed with a key
+    // the client does not know), "cut" (chunked, cut before the last chunk),
+    // "missing" (404).
+    static const char *const installerModes[5];
 
 private:
     HttpResponse serve(const HttpRequest &req);
     HttpResponse picture(const std::string &id);
     HttpResponse requestForm(const HttpRequest &req);
     HttpResponse virtualPos(const HttpRequest &req);
+    HttpResponse installer(bool signature);
 
     AppContext &m_app;
     QThreadPool &m_pool;

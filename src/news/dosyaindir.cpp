@@ -1,18 +1,16 @@
 #include "dosyaindir.h"
 
 #include "guncellemekurallari.h"
+#include "kurulumdosyasi.h"
+#include "kurulumimzasi.h"
+#include "kurulumindirici.h"
 
 #include "app/adresler.h"
 #include "app/mesajkutusu.h"
 #include "app/processend.h"
 #include "server/await.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTimer>
@@ -24,19 +22,10 @@ namespace orvan {
 
 namespace {
 
-constexpr int zamanAsimiMs = 60000;
-
-// The text of a failed request: the status line of an HTTP answer other than
-// 200, otherwise the network's own error text.
-QString hataMetni(QNetworkReply *yanit)
-{
-    const QVariant durum = yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (durum.isValid() && durum.toInt() != 200) {
-        return QStringLiteral("HTTP/1.1 ") + QString::number(durum.toInt()) + QLatin1Char(' ')
-               + yanit->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    }
-    return yanit->errorString();
-}
+// A signature is 64 bytes; a longer answer is not one and is not read further.
+constexpr qint64 imzaEnCokBoy = 4096;
+// The largest installer taken.
+constexpr qint64 kurulumEnCokBoy = qint64(1) << 30;
 
 } // namespace
 
@@ -67,14 +56,13 @@ Tdosyaindir::Tdosyaindir(QWidget *parent, int _y, const QUrl &adres)
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
     dikey->addWidget(ProgressBar1);
-    m_ag.setCookieJar(nullptr);
+    m_indirici = new KurulumIndirici(this);
 }
 
 QList<QPair<QByteArray, QByteArray>> Tdosyaindir::istekBasliklari()
 {
-    // Accept-Encoding is left to the network layer: it offers gzip and deflate
-    // (and the newer codings it knows) and unpacks a compressed answer itself;
-    // set by hand, a packed answer would be saved packed as the installer.
+    // The reader adds Host, "Accept-Encoding: gzip, deflate" (it unpacks both)
+    // and "Connection: close".
     return {
         {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,"
                    "image/apng,*/*;q=0.8"},
@@ -104,7 +92,7 @@ void Tdosyaindir::showEvent(QShowEvent *olay)
 
 void Tdosyaindir::reject()
 {
-    if (m_yanit)
+    if (m_indirici->calisiyor())
         return;
     QDialog::reject();
 }
@@ -116,35 +104,21 @@ void Tdosyaindir::FormActivate()
     m_basladi = true;
 
     const QString yol = kurulumDosyasiYolu();
-    QFile eski(yol);
-    if (eski.exists() && !eski.remove()) {
+    QString neden;
+    if (!eskiKurulumuSil(yol, &neden)) {
         reportGeneralError(QStringLiteral("Eski kurulum dosyası silinemedi: ") + yol
-                           + QStringLiteral(" (") + eski.errorString() + QLatin1Char(')'));
+                           + QStringLiteral(" (") + neden + QLatin1Char(')'));
         return;
     }
-
-    QNetworkRequest istek(m_adres);
-    for (const auto &baslik : istekBasliklari())
-        istek.setRawHeader(baslik.first, baslik.second);
-    istek.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::NoLessSafeRedirectPolicy);
-    istek.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    istek.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    istek.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                       QNetworkRequest::AlwaysNetwork);
-    // Neither the connection nor the wait for the answer may stall longer.
-    istek.setTransferTimeout(zamanAsimiMs);
-    m_yanit = m_ag.get(istek);
-    connect(m_yanit, &QNetworkReply::downloadProgress, this, &Tdosyaindir::ilerleme);
-    connect(m_yanit, &QNetworkReply::finished, this, &Tdosyaindir::yanitGeldi);
+    connect(m_indirici, &KurulumIndirici::ilerleme, this, &Tdosyaindir::ilerleme);
+    connect(m_indirici, &KurulumIndirici::bitti, this, &Tdosyaindir::yanitGeldi);
+    m_indirici->indir(m_adres, istekBasliklari(), kurulumEnCokBoy);
 }
 
 void Tdosyaindir::ilerleme(qint64 okunan, qint64 toplam)
 {
-    // The network layer reports the received size as the total at the end of an
-    // answer without a length; only an announced length gives a progress line.
-    if (toplam <= 0 || !m_yanit
-        || !m_yanit->header(QNetworkRequest::ContentLengthHeader).isValid())
+    // Only an announced length gives a progress line.
+    if (toplam <= 0)
         return;
     bilgi->setText(ilerlemeMetni(okunan, toplam));
     // The bar counts kilobytes when the bytes would not fit its range.
@@ -155,36 +129,49 @@ void Tdosyaindir::ilerleme(qint64 okunan, qint64 toplam)
 
 void Tdosyaindir::yanitGeldi()
 {
-    QNetworkReply *yanit = m_yanit;
-    if (!yanit)
-        return;
-    yanit->deleteLater();
-    m_yanit.clear();
-    const QVariant durum = yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // Only a whole answer of 200 is an installer: an error page is never started.
-    if (yanit->error() != QNetworkReply::NoError || durum.toInt() != 200) {
-        hataGoster(hataMetni(yanit));
+    disconnect(m_indirici, nullptr, this, nullptr);
+    // Only a whole answer of 200 is an installer: an error page or a cut file is
+    // never started.
+    const QString kusur = indirmeKusuru(m_indirici->yanit());
+    if (!kusur.isEmpty()) {
+        hataGoster(kusur);
         return;
     }
-    const QByteArray govde = yanit->readAll();
+    m_kurulum = m_indirici->govde();
+    connect(m_indirici, &KurulumIndirici::bitti, this, &Tdosyaindir::imzaGeldi);
+    m_indirici->indir(QUrl(imzaAdresi(m_adres.toString())), istekBasliklari(), imzaEnCokBoy);
+}
 
+void Tdosyaindir::imzaGeldi()
+{
+    disconnect(m_indirici, nullptr, this, nullptr);
+    const IndirmeYaniti &bilgi = m_indirici->yanit();
+    // No signature published (or none could be fetched): nothing to check.
+    if (bilgi.durum != 200) {
+        hataGoster(imzaYokMetni());
+        return;
+    }
+    if (!indirmeKusuru(bilgi).isEmpty()
+        || !imzaGecerli(m_kurulum, m_indirici->govde(), kurulumAcikAnahtari())) {
+        m_kurulum.clear();
+        hataGoster(imzaGecersizMetni());
+        return;
+    }
+    kurulumuBaslat();
+}
+
+void Tdosyaindir::kurulumuBaslat()
+{
     const QString yol = kurulumDosyasiYolu();
-    QDir().mkpath(QFileInfo(yol).absolutePath());
-    QFile dosya(yol);
-    if (!dosya.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || dosya.write(govde) != govde.size() || !dosya.flush()) {
-        const QString neden = dosya.errorString();
-        dosya.close();
-        dosya.remove();
+    QString neden;
+    const bool yazildi = kurulumDosyasiYaz(kurulumKlasoru(), yol, m_kurulum, &neden);
+    m_kurulum.clear();
+    if (!yazildi) {
         reportGeneralError(QStringLiteral("Kurulum dosyası yazılamadı: ") + yol
                            + QStringLiteral(" (") + neden + QLatin1Char(')'));
         return;
     }
-    dosya.close();
-    dosya.setPermissions(dosya.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-
-    const QString klasor = QFileInfo(yol).absolutePath();
-    if (!QProcess::startDetached(yol, {QStringLiteral("/silent")}, klasor)) {
+    if (!QProcess::startDetached(yol, {QStringLiteral("/silent")}, kurulumKlasoru())) {
         hataGoster(QStringLiteral("Kurulum programı başlatılamadı: ") + yol);
         return;
     }

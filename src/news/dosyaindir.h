@@ -1,23 +1,23 @@
 #pragma once
 
 // "Dosya İndir": the version update. When the server expects another program
-// version, this window fetches the current installer from the download server,
-// shows the progress, saves it in the user's local application-data folder,
-// starts it with "/silent" and ends the program, so that the installer can
-// replace it. A failed download shows the error and ends the program too; the
-// window offers no way to skip the update.
+// version, this window fetches the current installer from the download server
+// with the progress shown, then its detached signature. Only a whole answer of
+// 200 whose signature verifies with the build's public key is saved (in a folder
+// only the user can reach), started with "/silent", and the program ends so that
+// the installer can replace it. Anything else shows the error with its reason
+// ("eksik indirme", "imza yok", "imza geçersiz", the HTTP status), starts
+// nothing and ends the program too; the window offers no way to skip the update.
 
 #include <QDialog>
-#include <QNetworkAccessManager>
-#include <QPointer>
 #include <QUrl>
 
 class QLabel;
-class QNetworkReply;
 class QProgressBar;
 
 namespace orvan {
 
+class KurulumIndirici;
 class ServerConnection;
 
 class Tdosyaindir : public QDialog
@@ -60,12 +60,14 @@ protected:
 private:
     void ilerleme(qint64 okunan, qint64 toplam);
     void yanitGeldi();
+    void imzaGeldi();
+    void kurulumuBaslat();
     void hataGoster(const QString &hata);
 
     QUrl m_adres;
     bool m_basladi = false;
-    QNetworkAccessManager m_ag;
-    QPointer<QNetworkReply> m_yanit;
+    KurulumIndirici *m_indirici = nullptr;
+    QByteArray m_kurulum;   // the installer, held until its signature is checked
 };
 
 // The login's hand-off: the window, modal over the owner.

@@ -22,10 +22,43 @@ QString kurulumAdresi(const QString &indirmeTabani)
     return taban + QStringLiteral("/exe/OrvanSetup.exe");
 }
 
+QString kurulumKlasoru()
+{
+    const QString veri = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(veri).filePath(QStringLiteral("Orvan/guncelleme"));
+}
+
 QString kurulumDosyasiYolu()
 {
-    const QString klasor = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(klasor).filePath(QStringLiteral("OrvanSetup.exe"));
+    return QDir(kurulumKlasoru()).filePath(QStringLiteral("OrvanSetup.exe"));
+}
+
+QString indirmeKusuru(const IndirmeYaniti &yanit)
+{
+    if (yanit.durum != 0 && yanit.durum != 200)
+        return yanit.durumSatiri;
+    if (yanit.durum == 0)
+        return yanit.agHatasi.isEmpty() ? eksikIndirmeMetni() : yanit.agHatasi;
+    if (!yanit.agHatasi.isEmpty())
+        return eksikIndirmeMetni();
+    if (yanit.bildirilenBoy >= 0)
+        return yanit.alinanBoy == yanit.bildirilenBoy ? QString() : eksikIndirmeMetni();
+    return yanit.parcali && yanit.parcalarTamam ? QString() : eksikIndirmeMetni();
+}
+
+QString eksikIndirmeMetni()
+{
+    return QStringLiteral("eksik indirme");
+}
+
+QString imzaYokMetni()
+{
+    return QStringLiteral("imza yok");
+}
+
+QString imzaGecersizMetni()
+{
+    return QStringLiteral("imza geçersiz");
 }
 
 QString ilerlemeMetni(qint64 okunan, qint64 toplam, const QLocale &yerel)

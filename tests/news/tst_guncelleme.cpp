@@ -1,16 +1,21 @@
-// The version update against the stand-in server's download server: the
-// installer arrives with progress, is saved in the local application-data
-// folder (an old one deleted first) and started with "/silent"; an answer other
-// than 200 or a refused connection shows the error and starts nothing. The
-// program ends in every case: a child run of this test program, with the real
-// process end, shows the exit code.
+// The version update against the stand-in server's download server and servers
+// of our own: a whole installer whose signature verifies with the build's key
+// arrives with progress, is saved in a folder only the user can reach (an old one
+// deleted first) and started with "/silent"; a cut answer, a missing or wrong
+// signature, an answer other than 200 or a refused connection shows the error
+// with its reason and starts nothing. The program ends in every case: a child run
+// of this test program, with the real process end, shows the exit code.
 
 #include "app/mesajkutusu.h"
 #include "app/processend.h"
 #include "server/await.h"
 #include "news/dosyaindir.h"
 #include "news/guncellemekurallari.h"
+#include "news/kurulumimzasi.h"
 #include "standinprocess.h"
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +58,102 @@ QByteArray izOku(const QString &veriKlasoru)
     return iz.open(QIODevice::ReadOnly) ? iz.readAll() : QByteArray();
 }
 
+// An Ed25519 signature of `veri`: with the stand-in's demo key, or with a key
+// made for the call.
+QByteArray imzala(const QByteArray &veri, bool demoAnahtari = true)
+{
+    EVP_PKEY *anahtar = nullptr;
+    if (demoAnahtari) {
+        QFile pem(QStringLiteral(ORVAN_DEMO_UPDATE_KEY));
+        pem.open(QIODevice::ReadOnly);
+        const QByteArray metin = pem.readAll();
+        BIO *bio = BIO_new_mem_buf(metin.constData(), int(metin.size()));
+        anahtar = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+        BIO_free(bio);
+    } else {
+        EVP_PKEY_CTX *uret = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+        EVP_PKEY_keygen_init(uret);
+        EVP_PKEY_keygen(uret, &anahtar);
+        EVP_PKEY_CTX_free(uret);
+    }
+    QByteArray imza(64, '\0');
+    size_t boy = size_t(imza.size());
+    EVP_MD_CTX *baglam = EVP_MD_CTX_new();
+    EVP_DigestSignInit(baglam, nullptr, nullptr, nullptr, anahtar);
+    EVP_DigestSign(baglam, reinterpret_cast<unsigned char *>(imza.data()), &boy,
+                   reinterpret_cast<const unsigned char *>(veri.constData()),
+                   size_t(veri.size()));
+    EVP_MD_CTX_free(baglam);
+    EVP_PKEY_free(anahtar);
+    return imza;
+}
+
+// The build's key is the demo key (the stand-in signs with it).
+bool demoAnahtarli()
+{
+    return imzaGecerli("x", imzala("x"), kurulumAcikAnahtari());
+}
+
+// An installer that leaves its argument in the trace.
+const QByteArray yerelKurulum =
+    "#!/bin/sh\necho \"yerel $1\" >> \"$XDG_DATA_HOME/Orvan/kurulum.log\"\n";
+
+QByteArray tamYanit(const QByteArray &govde)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+           + QByteArray::number(govde.size()) + "\r\nConnection: close\r\n\r\n" + govde;
+}
+
+QByteArray parcaliYanit(const QByteArray &govde, bool sonParca)
+{
+    QByteArray yanit = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                       "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    for (int i = 0; i < govde.size(); i += 10) {
+        const QByteArray parca = govde.mid(i, 10);
+        yanit += QByteArray::number(parca.size(), 16) + "\r\n" + parca + "\r\n";
+    }
+    return sonParca ? yanit + "0\r\n\r\n" : yanit;
+}
+
+const QByteArray yok = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+
+// A download server of our own: every request gets the answer given for its path
+// (404 for others), written as it stands, and the connection closes.
+class YerelSunucu : public QObject
+{
+public:
+    YerelSunucu()
+    {
+        m_sunucu.listen(QHostAddress::LocalHost, 0);
+        connect(&m_sunucu, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *soket = m_sunucu.nextPendingConnection();
+            auto *gelen = new QByteArray;
+            connect(soket, &QObject::destroyed, [gelen] { delete gelen; });
+            connect(soket, &QTcpSocket::disconnected, soket, &QObject::deleteLater);
+            connect(soket, &QTcpSocket::readyRead, soket, [this, soket, gelen] {
+                *gelen += soket->readAll();
+                if (!gelen->contains("\r\n\r\n"))
+                    return;
+                istekler << *gelen;
+                const QByteArray yol = gelen->split(' ').value(1);
+                soket->write(yanitlar.value(yol, yok));
+                soket->disconnectFromHost();
+            });
+        });
+    }
+    QUrl adres() const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/exe/OrvanSetup.exe")
+                        .arg(m_sunucu.serverPort()));
+    }
+
+    QHash<QByteArray, QByteArray> yanitlar;   // path -> raw answer
+    QList<QByteArray> istekler;
+
+private:
+    QTcpServer m_sunucu;
+};
+
 // The child run: the window with the real process end; messages go to stdout.
 int cocukCalistir(int argc, char **argv)
 {
@@ -81,9 +182,11 @@ private slots:
     void kurulumIndirilipBaslatilir();
     void hatadaHicbirSeyBaslamaz_data();
     void hatadaHicbirSeyBaslamaz();
+    void imzaDenetimi();
     void surecKodSifirlaBiter_data();
     void surecKodSifirlaBiter();
     void sabitBasliklarVeBoyBilinmeden();
+    void yonlendirilmisSikismisKurulum();
     void ilerlemeVeriGeldikce();
     void eskiKurulumSilinemezse();
 
@@ -125,7 +228,10 @@ void TestGuncelleme::cleanup()
 
 void TestGuncelleme::kurulumIndirilipBaslatilir()
 {
+    if (!demoAnahtarli())
+        QSKIP("the build trusts another key than the stand-in's demo key");
     // An old installer is replaced, never started.
+    QVERIFY(QDir().mkpath(kurulumKlasoru()));
     QFile eski(kurulumDosyasiYolu());
     QVERIFY(eski.open(QIODevice::WriteOnly));
     eski.write("#!/bin/sh\necho eski >> \"$XDG_DATA_HOME/eski.log\"\n");
@@ -156,7 +262,12 @@ void TestGuncelleme::kurulumIndirilipBaslatilir()
     QFile kurulum(kurulumDosyasiYolu());
     QVERIFY(kurulum.open(QIODevice::ReadOnly));
     QVERIFY(kurulum.readAll().startsWith("#!/bin/sh\n# Orvan Otomotiv B2B installer"));
-    QVERIFY(kurulum.permissions() & QFileDevice::ExeOwner);
+    // The installer and its folder belong to the user alone.
+    const auto yalnizSahip = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                             | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                             | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    QCOMPARE(kurulum.permissions(), yalnizSahip);
+    QCOMPARE(QFile::permissions(kurulumKlasoru()), yalnizSahip);
     // The installer ran with "/silent" and left its trace.
     QTRY_VERIFY_WITH_TIMEOUT(izOku(m_veri.path()).contains("sessiz kurulum"), 10000);
     QVERIFY(!QFile::exists(m_veri.filePath(QStringLiteral("eski.log"))));
@@ -164,25 +275,58 @@ void TestGuncelleme::kurulumIndirilipBaslatilir()
 
 void TestGuncelleme::hatadaHicbirSeyBaslamaz_data()
 {
-    QTest::addColumn<QString>("adres");
+    // Either a way the stand-in serves its installer, or the answers of a server
+    // of our own (installer, signature), or nothing listening at all.
+    QTest::addColumn<QString>("kip");
+    QTest::addColumn<QByteArray>("kurulum");
+    QTest::addColumn<QByteArray>("imza");
     QTest::addColumn<QString>("hata");
-    QTest::newRow("404") << QStringLiteral("http://127.0.0.1:%1/yok/exe/OrvanSetup.exe")
-                         << QStringLiteral("HTTP/1.1 404 ");
-    QTest::newRow("bağlantı reddedildi")
-        << QStringLiteral("http://127.0.0.1:%2/exe/OrvanSetup.exe") << QStringLiteral("refused");
+    const QByteArray hic;
+    QTest::newRow("404") << "missing" << hic << hic << "HTTP/1.1 404 Not Found";
+    QTest::newRow("imzasız") << "unsigned" << hic << hic << "imza yok";
+    QTest::newRow("başka anahtar") << "other-key" << hic << hic << "imza geçersiz";
+    QTest::newRow("parçalı, son parça yok") << "cut" << hic << hic << "eksik indirme";
+    const QByteArray imza = tamYanit(imzala(yerelKurulum));
+    QTest::newRow("boyu eksik") << QString() << tamYanit(yerelKurulum).replace(
+        "Content-Length: ", "Content-Length: 9") << imza << "eksik indirme";
+    QTest::newRow("boyu ve parçası yok")
+        << QString() << tamYanit(yerelKurulum).replace("Content-Length", "X-Boy") << imza
+        << "eksik indirme";
+    QTest::newRow("değişmiş dosya")
+        << QString() << tamYanit(yerelKurulum + "rm -rf ~\n") << imza << "imza geçersiz";
+    QTest::newRow("base64 imza") << QString() << tamYanit(yerelKurulum)
+                                 << tamYanit(imzala(yerelKurulum).toBase64())
+                                 << "imza geçersiz";
+    QTest::newRow("imza parçası eksik")
+        << QString() << tamYanit(yerelKurulum)
+        << parcaliYanit(imzala(yerelKurulum), false).chopped(20) << "imza geçersiz";
+    QTest::newRow("bağlantı reddedildi") << QString() << hic << hic << "refused";
 }
 
 void TestGuncelleme::hatadaHicbirSeyBaslamaz()
 {
-    QFETCH(QString, adres);
+    QFETCH(QString, kip);
+    QFETCH(QByteArray, kurulum);
+    QFETCH(QByteArray, imza);
     QFETCH(QString, hata);
     QFile::remove(kurulumDosyasiYolu());
-    const QUrl url(adres.contains(QLatin1String("%1")) ? adres.arg(m_standin.webPort())
-                                                       : adres.arg(kapaliPort()));
-    Tdosyaindir pencere(nullptr, 5, url);
+    YerelSunucu yerel;
+    yerel.yanitlar.insert("/exe/OrvanSetup.exe", kurulum);
+    yerel.yanitlar.insert("/exe/OrvanSetup.exe.sig", imza);
+    QUrl adres = yerel.adres();
+    if (!kip.isEmpty()) {
+        QCOMPARE(m_standin.admin({QStringLiteral("set-installer"), kip}), 0);
+        adres = QUrl(kurulumAdresi(QStringLiteral("http://127.0.0.1:%1").arg(m_standin.webPort())));
+    } else if (kurulum.isEmpty()) {
+        adres.setPort(kapaliPort());
+    }
+    Tdosyaindir pencere(nullptr, 5, adres);
     QSignalSpy bitti(&pencere, &Tdosyaindir::indirmeBitti);
     pencere.FormActivate();
-    QVERIFY(bitti.wait(20000));
+    const bool geldi = bitti.wait(20000);
+    if (!kip.isEmpty())
+        m_standin.admin({QStringLiteral("set-installer"), QStringLiteral("signed")});
+    QVERIFY(geldi);
     QCOMPARE(bitti.at(0).at(0).toBool(), false);
     QCOMPARE(m_mesajlar.size(), 1);
     QVERIFY2(m_mesajlar.at(0).startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")),
@@ -192,6 +336,23 @@ void TestGuncelleme::hatadaHicbirSeyBaslamaz()
     QVERIFY(!QFile::exists(kurulumDosyasiYolu()));
     QTest::qWait(300);
     QVERIFY(!QFile::exists(izDosyasi(m_veri.path())));
+}
+
+void TestGuncelleme::imzaDenetimi()
+{
+    const QByteArray anahtar = kurulumAcikAnahtari();
+    QCOMPARE(anahtar.size(), 32);
+    QVERIFY(!demoAnahtarli() || imzaGecerli(yerelKurulum, imzala(yerelKurulum), anahtar));
+    const QByteArray imza = imzala(yerelKurulum);
+    QByteArray bozuk = imza;
+    bozuk[10] = char(bozuk[10] ^ 1);
+    QVERIFY(!imzaGecerli(yerelKurulum, bozuk, anahtar));
+    QVERIFY(!imzaGecerli(yerelKurulum, imza.left(63), anahtar));
+    QVERIFY(!imzaGecerli(yerelKurulum, imza + '\n', anahtar));
+    QVERIFY(!imzaGecerli(yerelKurulum, QByteArray(64, '\0'), anahtar));
+    QVERIFY(!imzaGecerli(yerelKurulum, imza, QByteArray()));
+    QCOMPARE(imzaAdresi(QStringLiteral("http://h/exe/OrvanSetup.exe")),
+             QStringLiteral("http://h/exe/OrvanSetup.exe.sig"));
 }
 
 void TestGuncelleme::surecKodSifirlaBiter_data()
@@ -206,6 +367,8 @@ void TestGuncelleme::surecKodSifirlaBiter()
 {
     QFETCH(QString, yol);
     QFETCH(bool, basarili);
+    if (basarili && !demoAnahtarli())
+        QSKIP("the build trusts another key than the stand-in's demo key");
     QProcess cocuk;
     cocuk.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--indir"),
@@ -221,34 +384,28 @@ void TestGuncelleme::surecKodSifirlaBiter()
 
 void TestGuncelleme::sabitBasliklarVeBoyBilinmeden()
 {
-    // A server of our own that announces no length: no progress line, the
-    // installer still arrives; the request carries the fixed headers.
-    QTcpServer sunucu;
-    QVERIFY(sunucu.listen(QHostAddress::LocalHost, 0));
-    QByteArray istek;
-    connect(&sunucu, &QTcpServer::newConnection, this, [&sunucu, &istek] {
-        QTcpSocket *soket = sunucu.nextPendingConnection();
-        connect(soket, &QTcpSocket::readyRead, soket, [soket, &istek] {
-            istek += soket->readAll();
-            if (!istek.contains("\r\n\r\n"))
-                return;
-            soket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
-                         "Connection: close\r\n\r\n#!/bin/sh\nexit 0\n");
-            soket->disconnectFromHost();
-        });
-    });
-    Tdosyaindir pencere(nullptr, 7,
-                        QUrl(QStringLiteral("http://127.0.0.1:%1/exe/OrvanSetup.exe")
-                                 .arg(sunucu.serverPort())));
+    // A server of our own that sends the installer in chunks, without a length:
+    // no progress line, the installer is started once its last chunk arrived;
+    // the request carries the fixed headers.
+    YerelSunucu sunucu;
+    sunucu.yanitlar.insert("/exe/OrvanSetup.exe", parcaliYanit(yerelKurulum, true));
+    sunucu.yanitlar.insert("/exe/OrvanSetup.exe.sig", tamYanit(imzala(yerelKurulum)));
+    Tdosyaindir pencere(nullptr, 7, sunucu.adres());
     QSignalSpy bitti(&pencere, &Tdosyaindir::indirmeBitti);
     pencere.FormActivate();
     QVERIFY(bitti.wait(20000));
+    if (!demoAnahtarli())
+        QSKIP("the build trusts another key than the stand-in's demo key");
     QCOMPARE(bitti.at(0).at(0).toBool(), true);
     QCOMPARE(pencere.bilgi->text(), QStringLiteral("bilgi"));
     QFile kurulum(kurulumDosyasiYolu());
     QVERIFY(kurulum.open(QIODevice::ReadOnly));
-    QCOMPARE(kurulum.readAll(), QByteArray("#!/bin/sh\nexit 0\n"));
+    QCOMPARE(kurulum.readAll(), yerelKurulum);
+    QTRY_VERIFY_WITH_TIMEOUT(izOku(m_veri.path()).contains("yerel /silent"), 10000);
 
+    QCOMPARE(sunucu.istekler.size(), 2);
+    QVERIFY(sunucu.istekler.at(1).startsWith("GET /exe/OrvanSetup.exe.sig HTTP/1.1\r\n"));
+    const QByteArray istek = sunucu.istekler.at(0);
     const QString metin = QString::fromLatin1(istek);
     QVERIFY2(metin.startsWith(QStringLiteral("GET /exe/OrvanSetup.exe HTTP/1.1\r\n")),
              qPrintable(metin));
@@ -269,6 +426,33 @@ void TestGuncelleme::sabitBasliklarVeBoyBilinmeden()
              qPrintable(metin));
 }
 
+void TestGuncelleme::yonlendirilmisSikismisKurulum()
+{
+    if (!demoAnahtarli())
+        QSKIP("the build trusts another key than the stand-in's demo key");
+    // The installer moved (302) and comes packed ("deflate", a zlib stream); the
+    // signature is of the unpacked file.
+    YerelSunucu sunucu;
+    sunucu.yanitlar.insert("/exe/OrvanSetup.exe",
+                           "HTTP/1.1 302 Found\r\nLocation: /yeni/OrvanSetup.exe\r\n"
+                           "Content-Length: 0\r\n\r\n");
+    const QByteArray paket = qCompress(yerelKurulum).mid(4);   // without Qt's length
+    sunucu.yanitlar.insert("/yeni/OrvanSetup.exe",
+                           tamYanit(paket).replace("\r\n\r\n",
+                                                   "\r\nContent-Encoding: deflate\r\n\r\n"));
+    sunucu.yanitlar.insert("/exe/OrvanSetup.exe.sig", tamYanit(imzala(yerelKurulum)));
+    Tdosyaindir pencere(nullptr, 7, sunucu.adres());
+    QSignalSpy bitti(&pencere, &Tdosyaindir::indirmeBitti);
+    pencere.FormActivate();
+    QVERIFY(bitti.wait(20000));
+    QVERIFY2(m_mesajlar.isEmpty(), qPrintable(m_mesajlar.join(QLatin1Char('|'))));
+    QCOMPARE(bitti.at(0).at(0).toBool(), true);
+    QFile kurulum(kurulumDosyasiYolu());
+    QVERIFY(kurulum.open(QIODevice::ReadOnly));
+    QCOMPARE(kurulum.readAll(), yerelKurulum);
+    QTRY_VERIFY_WITH_TIMEOUT(izOku(m_veri.path()).contains("yerel /silent"), 10000);
+}
+
 void TestGuncelleme::ilerlemeVeriGeldikce()
 {
     // A server of our own that sends half of a 4 MB installer, then waits.
@@ -277,10 +461,18 @@ void TestGuncelleme::ilerlemeVeriGeldikce()
     QVERIFY(sunucu.listen(QHostAddress::LocalHost, 0));
     QPointer<QTcpSocket> soket;
     connect(&sunucu, &QTcpServer::newConnection, this, [&sunucu, &soket, &govde] {
-        soket = sunucu.nextPendingConnection();
-        connect(soket, &QTcpSocket::readyRead, soket, [&soket, &govde] {
-            if (!soket->readAll().contains("\r\n\r\n"))
+        QTcpSocket *yeni = sunucu.nextPendingConnection();
+        connect(yeni, &QTcpSocket::readyRead, yeni, [yeni, &soket, &govde] {
+            const QByteArray istek = yeni->readAll();
+            if (!istek.contains("\r\n\r\n"))
                 return;
+            // The signature comes whole at once.
+            if (istek.contains(".sig ")) {
+                yeni->write(tamYanit(imzala(govde)));
+                yeni->disconnectFromHost();
+                return;
+            }
+            soket = yeni;
             soket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
                          "Content-Length: " + QByteArray::number(govde.size()) + "\r\n\r\n");
         });
@@ -319,6 +511,8 @@ void TestGuncelleme::ilerlemeVeriGeldikce()
     soket->write(govde.mid(gonderilen));
     soket->disconnectFromHost();
     QVERIFY(bitti.wait(20000));
+    if (!demoAnahtarli())
+        QSKIP("the build trusts another key than the stand-in's demo key");
     QCOMPARE(bitti.at(0).at(0).toBool(), true);
     QFile kurulum(kurulumDosyasiYolu());
     QVERIFY(kurulum.open(QIODevice::ReadOnly));
