@@ -175,17 +175,13 @@ bool KurulumIndirici::isle()
                 return false;
             break;
         }
-        case Durum::Uzunluk: {
-            const QByteArray parca = m_gelen.left(qsizetype(qMin<qint64>(m_kalan, m_gelen.size())));
-            m_gelen.remove(0, parca.size());
-            m_kalan -= parca.size();
-            if (!govdeyeEkle(parca))
+        case Durum::Uzunluk:
+            if (!kalaniAl())
                 return false;
             if (m_kalan > 0)
                 return true;
             bitir();
             return false;
-        }
         case Durum::ParcaBoyu: {
             const int satir = int(m_gelen.indexOf("\r\n"));
             if (satir < 0)
@@ -205,17 +201,13 @@ bool KurulumIndirici::isle()
             m_durum = m_kalan == 0 ? Durum::Ekler : Durum::ParcaVerisi;
             break;
         }
-        case Durum::ParcaVerisi: {
-            const QByteArray parca = m_gelen.left(qsizetype(qMin<qint64>(m_kalan, m_gelen.size())));
-            m_gelen.remove(0, parca.size());
-            m_kalan -= parca.size();
-            if (!govdeyeEkle(parca))
+        case Durum::ParcaVerisi:
+            if (!kalaniAl())
                 return false;
             if (m_kalan > 0)
                 return true;
             m_durum = Durum::ParcaSonu;
             break;
-        }
         case Durum::ParcaSonu:
             if (m_gelen.size() < 2)
                 return true;
@@ -329,6 +321,14 @@ bool KurulumIndirici::basligiCoz(const QByteArray &baslik)
         m_durum = Durum::Kapanis;
     }
     return true;
+}
+
+bool KurulumIndirici::kalaniAl()
+{
+    const QByteArray parca = m_gelen.left(qsizetype(qMin<qint64>(m_kalan, m_gelen.size())));
+    m_gelen.remove(0, parca.size());
+    m_kalan -= parca.size();
+    return govdeyeEkle(parca);
 }
 
 bool KurulumIndirici::govdeyeEkle(const QByteArray &parca)

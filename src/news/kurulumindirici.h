@@ -55,6 +55,8 @@ private:
     bool isle();
     bool basligiCoz(const QByteArray &baslik);
     void bitir(const QString &hata = QString());
+    // Takes up to m_kalan received bytes into the body.
+    bool kalaniAl();
     bool govdeyeEkle(const QByteArray &parca);
 
     QUrl m_adres;

@@ -115,7 +115,9 @@ void TestHaberKurallari::kurulumAdresiVeYolu()
 
     QTemporaryDir veri;
     qputenv("XDG_DATA_HOME", veri.path().toUtf8());
-    QCOMPARE(kurulumDosyasiYolu(), veri.filePath(QStringLiteral("OrvanSetup.exe")));
+    // A folder of its own under the user's data folder.
+    QCOMPARE(kurulumDosyasiYolu(),
+             veri.filePath(QStringLiteral("Orvan/guncelleme/OrvanSetup.exe")));
     qunsetenv("XDG_DATA_HOME");
 }
 
