@@ -248,11 +248,10 @@ void TstWebKesintisi::kurulum_data()
 {
     QTest::addColumn<QString>("ariza");
     QTest::addColumn<bool>("basarir");
-    // An installer whose server declares it shorter than it is arrives "whole" as
-    // far as HTTP goes; only the installer's signature tells, so that case belongs
-    // with the signed download.
     QTest::newRow("yarıda kesilir") << "yarıda kesilir" << false;
     QTest::newRow("boyundan kısa gelir") << "boyundan kısa gelir" << false;
+    // Whole as far as HTTP goes: only the installer's signature tells.
+    QTest::newRow("boyunu kısa bildirir") << "boyunu kısa bildirir" << false;
     QTest::newRow("yavaş") << "yavaş" << true;
 }
 
