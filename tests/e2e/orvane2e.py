@@ -423,6 +423,20 @@ class Run:
         self.key('ctrl+a', 'BackSpace')
         self.type(text)
 
+    def fill_checked(self, node, text, tries=3):
+        """Fills a box and reads it back, typing again when a key went astray
+        (xdotool maps letters outside the keyboard layout on the fly, and a busy
+        display can take one of them with the wrong mapping)."""
+        for _ in range(tries):
+            self.fill(node, text)
+            try:
+                shown = node.queryText().getText(0, -1)
+            except Exception:
+                return
+            if shown == text:
+                return
+        raise Failure('the box shows %r instead of %r' % (shown, text))
+
     def press(self, within, caption, timeout=15):
         button = self.find(within, 'push button', caption, timeout)
         wait_until('%r enabled' % caption, lambda: button.getState().contains(

@@ -198,8 +198,7 @@ def body(client, standin, artifacts, scenario):
         run.click(firms)
         run.key('Down', 'Return')
         note = run.find(main, 'text', 'Mesaj')
-        run.click(note)
-        run.type(NOTE)
+        run.fill_checked(note, NOTE)
         run.screenshot('order-panel')
         run.press(main, 'Gönder')
 
