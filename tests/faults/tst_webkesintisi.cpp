@@ -246,13 +246,9 @@ void TstWebKesintisi::makbuz()
 
 void TstWebKesintisi::kurulum_data()
 {
-    QTest::addColumn<QString>("ariza");
-    QTest::addColumn<bool>("basarir");
-    QTest::newRow("yarıda kesilir") << "yarıda kesilir" << false;
-    QTest::newRow("boyundan kısa gelir") << "boyundan kısa gelir" << false;
-    // Whole as far as HTTP goes: only the installer's signature tells.
-    QTest::newRow("boyunu kısa bildirir") << "boyunu kısa bildirir" << false;
-    QTest::newRow("yavaş") << "yavaş" << true;
+    // "boyunu kısa bildirir" is whole as far as HTTP goes: only the installer's
+    // signature tells.
+    arizalar();
 }
 
 void TstWebKesintisi::kurulum()
