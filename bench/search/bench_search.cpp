@@ -14,6 +14,7 @@
 #include "catalogue/stoklistesisayfasi.h"
 #include "fakeanapencere.h"
 #include "server/baglan.h"
+#include "server/servermethods.h"
 #include "widgets/grid.h"
 #include "widgets/gridtableview.h"
 
@@ -147,6 +148,20 @@ int main(int argc, char **argv)
         return int(SonucTamam);
     });
     test::FakeAnaPencere ana(port);
+    // The stand-in acts only for a real session: the one its login gives the
+    // demo dealer's computer.
+    {
+        ServerConnection &bagc = ana.bagc();
+        bagc.open();
+        BaglantiKapatici kapat(bagc);
+        TServerMethods1Client proxy(bagc);
+        const TSonucBilgisi *oturum = proxy.BuyukGetir(QStringLiteral("DEMO-BAYI"));
+        if (!oturum) {
+            std::fprintf(stderr, "the stand-in gave no session for DEMO-BAYI\n");
+            return 1;
+        }
+        ana.sbilgi().Kopyala(*oturum);
+    }
     StokListesiSayfasi sayfa(&ana);
     sayfa.resize(1400, 800);
     sayfa.show();
