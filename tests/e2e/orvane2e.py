@@ -127,7 +127,7 @@ class Run:
 
     def __init__(self, client, standin, artifacts, scenario, stocks=300,
                  computer_id='E2E-TEST-PC', user=None, width=1600, height=900,
-                 standin_args=()):
+                 standin_args=(), client_env=None):
         self.client = client
         self.standin = standin
         self.artifacts = artifacts
@@ -145,6 +145,7 @@ class Run:
         self.home = os.path.join(self.work, 'home')
         os.makedirs(os.path.join(self.home, 'Documents'))
         self.size = (width, height)
+        self.extra_env = dict(client_env or {})
         if not _session_procs:
             self._start_display(width, height)
         self._start_standin(stocks, computer_id, user, standin_args)
@@ -260,6 +261,7 @@ class Run:
                 'ORVAN_DOWNLOAD_BASE': 'https://localhost:%d' % self.web_port,
                 'ORVAN_TEST_CA_FILE': self.ca_file,
             })
+        env.update(self.extra_env)
         return env
 
     def display_answers(self):
@@ -394,11 +396,67 @@ class Run:
 
     # --- acting as a person ----------------------------------------------------
 
-    def centre(self, node):
+    # --- where things are on the display --------------------------------------
+
+    def scale(self):
+        """Device pixels per device-independent pixel of the client's windows.
+
+        The accessibility bus reports places in the client's device-independent
+        pixels, while xdotool and import work in the display's pixels; with
+        QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS or a fractional factor the two
+        differ. The factor is read once per client process, from a window's size
+        on the bus against the size of the same window on the display."""
+        pid = self.client_proc.pid
+        if getattr(self, '_scale', None) and self._scale[0] == pid:
+            return self._scale[1]
+        factor = wait_until('the scale of the client\'s windows', self._measure_scale)
+        self._scale = (pid, factor)
+        return factor
+
+    def _measure_scale(self):
+        found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--pid',
+                                str(self.client_proc.pid)], capture_output=True, text=True)
+        on_display = {}
+        for wid in found.stdout.split():
+            caption = subprocess.run(['xdotool', 'getwindowname', wid],
+                                     capture_output=True, text=True).stdout.rstrip('\n')
+            shell = subprocess.run(['xdotool', 'getwindowgeometry', '--shell', wid],
+                                   capture_output=True, text=True).stdout
+            size = dict(line.split('=', 1) for line in shell.split() if '=' in line)
+            if caption and 'WIDTH' in size:
+                on_display[caption] = (int(size['WIDTH']), int(size['HEIGHT']))
+        for window in self.windows():
+            if name(window) not in on_display:
+                continue
+            try:
+                ext = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            except Exception:
+                continue
+            if ext.width <= 0 or ext.height <= 0:
+                continue
+            width, height = on_display[name(window)]
+            across, down = width / ext.width, height / ext.height
+            # A window of a few hundred pixels gives the factor to about 1 %;
+            # both directions must agree, or this was not the same window.
+            if abs(across - down) > 0.02 * max(across, down):
+                continue
+            return round((across + down) / 2, 2)
+        return None
+
+    def device_rect(self, node):
+        """A node's place on the display in the display's pixels: x, y, width, height."""
         ext = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        if ext.width <= 0 or ext.height <= 0:
+        return self.to_device(ext.x, ext.y, ext.width, ext.height)
+
+    def to_device(self, *values):
+        factor = self.scale()
+        return tuple(int(round(v * factor)) for v in values)
+
+    def centre(self, node):
+        x, y, w, h = self.device_rect(node)
+        if w <= 0 or h <= 0:
             raise Failure('%s %r has no area on the screen' % (role(node), name(node)))
-        return ext.x + ext.width // 2, ext.y + ext.height // 2
+        return x + w // 2, y + h // 2
 
     def click(self, node, button=1, double=False):
         x, y = self.centre(node)
@@ -503,6 +561,7 @@ def rows(table):
 def scroll_to(run, table, row, col, tries=30):
     """Turns the mouse wheel over a table until the cell is in view; returns it."""
     outer = table.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y, w, h = run.device_rect(table)
     for _ in range(tries):
         target = cell(table, row, col)
         try:
@@ -513,7 +572,7 @@ def scroll_to(run, table, row, col, tries=30):
             inside = False
         if inside:
             return target
-        move_pointer(outer.x + outer.width // 2, outer.y + outer.height // 2)
+        move_pointer(x + w // 2, y + h // 2)
         subprocess.run(['xdotool', 'click', '5'], check=True)
         time.sleep(0.2)
     raise Failure('row %d of the table does not come into view' % row)
@@ -556,6 +615,22 @@ def close_adverts(run, timeout=8):
                 return True
         time.sleep(0.2)
     return False
+
+
+def add_from_search(run, main, row, quantity=None, inspect=None):
+    """A double click on a found stock, the quantity typed, "Sipariş ekle";
+    inspect(dialog), when given, looks at the dialog before it is sent."""
+    table = visible_table(run, main)
+    run.click(cell(table, row, column(table, 'Açıklama')), double=True)
+    dialog = run.window('Sepete Ekle')
+    if quantity is not None:
+        spin = run.find(dialog, 'spin button')
+        run.fill(spin, str(quantity))
+    if inspect:
+        inspect(dialog)
+    run.press(dialog, 'Sipariş ekle')
+    wait_until('the stock line dialog to close', lambda: not any(
+        name(w) == 'Sepete Ekle' for w in run.windows()))
 
 
 def leave(run, main):

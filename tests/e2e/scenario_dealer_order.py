@@ -19,18 +19,6 @@ from orvane2e import Failure, Run, cell, column, rows, wait_until
 NOTE = 'Yarın öğleden önce teslim, şoför çağrılsın'
 
 
-def add_from_search(run, main, row, quantity=None):
-    table = orvane2e.visible_table(run, main)
-    run.click(cell(table, row, column(table, 'Açıklama')), double=True)
-    dialog = run.window('Sepete Ekle')
-    if quantity is not None:
-        spin = run.find(dialog, 'spin button')
-        run.fill(spin, str(quantity))
-    run.press(dialog, 'Sipariş ekle')
-    wait_until('the stock line dialog to close', lambda: not any(
-        orvane2e.name(w) == 'Sepete Ekle' for w in run.windows()))
-
-
 def row_with(table, header, text):
     col = column(table, header)
     for r in range(rows(table)):
@@ -155,12 +143,12 @@ def body(client, standin, artifacts, scenario):
         wait_until('search results', lambda: rows(table) >= 3)
         run.screenshot('search')
 
-        add_from_search(run, main, 0, quantity=3)
+        orvane2e.add_from_search(run, main, 0, quantity=3)
         wait_until('the first basket line', lambda: len(basket(run)) == 1)
         if basket(run)[0][2] != 3:
             raise Failure('the line was added with quantity %r, not 3' % basket(run)[0][2])
-        add_from_search(run, main, 1)
-        add_from_search(run, main, 2)
+        orvane2e.add_from_search(run, main, 1)
+        orvane2e.add_from_search(run, main, 2)
         wait_until('three basket lines', lambda: len(basket(run)) == 3)
 
         # The basket tab: change the second line's quantity to 5.

@@ -22,10 +22,10 @@ def news_shown(main, text):
 def banner_picture(run, main, label):
     """The banner's area of the screen as a picture file."""
     banner = next(n for n in orvane2e.walk(main) if orvane2e.name(n) == 'Üst banner')
-    ext = banner.queryComponent().getExtents(orvane2e.pyatspi.DESKTOP_COORDS)
+    x, y, w, h = run.device_rect(banner)
     path = os.path.join(run.work, 'banner-%s.png' % label)
-    subprocess.run(['import', '-window', 'root', '-crop',
-                    '%dx%d+%d+%d' % (ext.width, ext.height, ext.x, ext.y), path], check=True)
+    subprocess.run(['import', '-window', 'root', '-crop', '%dx%d+%d+%d' % (w, h, x, y), path],
+                   check=True)
     return path
 
 
