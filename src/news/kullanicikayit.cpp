@@ -47,6 +47,8 @@ Tkullanicikayit::Tkullanicikayit(QWidget *parent)
     resize(520, 560);
     auto *dikey = new QVBoxLayout(this);
     lblid = new QLabel(this);
+    // The disk's serial is shown as it stands, never read as markup.
+    lblid->setTextFormat(Qt::PlainText);
     lblid->setTextInteractionFlags(Qt::TextSelectableByMouse);
     dikey->addWidget(lblid);
 

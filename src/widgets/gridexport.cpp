@@ -82,6 +82,16 @@ void writeCell(XlsWriter &xls, int row, int column, const GridModel &model, int 
         xls.setText(row, column, text);
 }
 
+// The message names the chosen file, which may hold any characters: shown as
+// plain text, never as markup.
+void showExportError(QWidget *parent, const QString &error)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Hata"), error, QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 } // namespace
 
 bool exportGridToXls(const Grid &grid, const QString &path, QString *error)
@@ -175,7 +185,7 @@ QString saveGridAsExcel(QWidget *parent, const Grid &grid)
         if (errorReporter())
             errorReporter()(parent, error);
         else
-            QMessageBox::critical(parent, QStringLiteral("Hata"), error);
+            showExportError(parent, error);
         return QString();
     }
     return path;
