@@ -49,7 +49,7 @@ protected:
         if (m_resim.isNull())
             return;
         const QRect alan = rect().adjusted(6, 6, -6, -6);
-        QSize boy = m_resim.size();
+        QSize boy = m_resim.deviceIndependentSize().toSize();
         boy.scale(alan.size(), Qt::KeepAspectRatio);
         QRect hedef(QPoint(), boy);
         hedef.moveCenter(alan.center());
@@ -101,15 +101,19 @@ bool enterMi(QEvent *olay)
 
 } // namespace
 
-QImage stokResmiYerTutucu()
+QImage stokResmiYerTutucu(qreal ekranOrani)
 {
-    QImage resim(320, 240, QImage::Format_ARGB32_Premultiplied);
+    // Drawn with as many pixels as the screen shows, so that it stays sharp on a
+    // high-density screen.
+    const qreal oran = ekranOrani > 0 ? ekranOrani : 1.0;
+    QImage resim(QSize(320, 240) * oran, QImage::Format_ARGB32_Premultiplied);
+    resim.setDevicePixelRatio(oran);
     resim.fill(QColor(244, 249, 255));
     QPainter p(&resim);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(200, 214, 230), 2, Qt::DashLine));
     p.drawRoundedRect(QRectF(8, 8, 304, 224), 10, 10);
-    const QPixmap kamera = appPixmap(QStringLiteral("resim"), QSize(72, 72));
+    const QPixmap kamera = appPixmap(QStringLiteral("resim"), QSize(72, 72), oran);
     if (!kamera.isNull()) {
         p.setOpacity(0.45);
         p.drawPixmap(124, 60, kamera);
@@ -119,7 +123,6 @@ QImage stokResmiYerTutucu()
     p.setFont(pikselYazi(tahomaFamily(), 15));
     p.drawText(QRect(0, 150, 320, 30), Qt::AlignCenter, QStringLiteral("Resim yok"));
     p.end();
-    // Kept as a PNG, the form the placeholder has in the original screens.
     return resim;
 }
 
@@ -170,7 +173,7 @@ Tstokayarinti::Tstokayarinti(QWidget *parent)
     ana->addWidget(ust);
 
     m_resim = new ResimAlani(this);
-    m_resim->setResim(stokResmiYerTutucu());
+    m_resim->setResim(stokResmiYerTutucu(devicePixelRatioF()));
     ana->addWidget(m_resim, 1);
 
     // Quantity, price and amounts, with the two buttons on the right.

@@ -126,7 +126,8 @@ private:
 // format; 0 when it is no number.
 double fiyatMetniDegeri(const QString &metin);
 
-// The picture shown until the stock's own picture arrives.
-QImage stokResmiYerTutucu();
+// The picture shown until the stock's own picture arrives, 320 × 240
+// device-independent pixels drawn for a screen of the given pixel ratio.
+QImage stokResmiYerTutucu(qreal ekranOrani);
 
 } // namespace orvan

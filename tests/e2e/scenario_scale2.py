@@ -67,8 +67,9 @@ def body(client, standin, artifacts, scenario):
         def stock_line(dialog):
             run.screenshot('stock-line')
             check_layout(run, dialog, 'stock line dialog')
-        orvane2e.add_from_search(run, main, 0, quantity=2, inspect=stock_line)
-        orvane2e.add_from_search(run, main, 1)
+        orvane2e.add_from_search(run, main, 0, quantity=2)
+        # The second stock has no picture: the dialog keeps its placeholder.
+        orvane2e.add_from_search(run, main, 1, inspect=stock_line)
         wait_until('two basket lines', lambda: basket_lines(run) == 2)
 
         run.click(run.find(main, 'page tab', re.compile('Sepet$')))
