@@ -105,6 +105,25 @@ void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
     painter->restore();
 }
 
+void GridHeaderView::initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const
+{
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    // The caption was shortened to the whole section; beside a filter button it
+    // has less room and is shortened again, so that it ends in "…" rather than
+    // being cut off under the button.
+    const int width = sectionSize(logicalIndex);
+    if (!hasButton(logicalIndex) || width < 2 * buttonWidth || textElideMode() == Qt::ElideNone
+        || !model())
+        return;
+    QStyleOptionHeader label = *option;
+    label.rect = QRect(0, 0, width - buttonRectIn(QRect(0, 0, width, height())).width(),
+                       height());
+    const QRect room = style()->subElementRect(QStyle::SE_HeaderLabel, &label, this);
+    const QString caption =
+        model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    option->text = option->fontMetrics.elidedText(caption, textElideMode(), room.width());
+}
+
 QSize GridHeaderView::sectionSizeFromContents(int logicalIndex) const
 {
     QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);

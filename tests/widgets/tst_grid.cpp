@@ -17,6 +17,9 @@
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
+#include <QStandardItemModel>
+#include <QStyleOptionHeader>
+#include <QTableView>
 #include <QtTest>
 
 using namespace orvan;
@@ -55,6 +58,20 @@ QByteArray pngBytes(const QColor &colour, const QSize &size)
     return bytes;
 }
 
+// The header's caption as it is handed to the style for drawing.
+class HeaderProbe : public GridHeaderView
+{
+public:
+    using GridHeaderView::GridHeaderView;
+    QStyleOptionHeader option(int section) const
+    {
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, section);
+        return opt;
+    }
+};
+
 } // namespace
 
 class TestGrid : public QObject
@@ -66,6 +83,8 @@ private slots:
     void incrementalSearch_data();
     void incrementalSearch();
     void headerFilterListAndButton();
+    void captionBesideFilterButtonEndsInEllipsis_data();
+    void captionBesideFilterButtonEndsInEllipsis();
     void pictureCellsDrawOnlyKnownCodes();
     void proportionalWidthsSkipHiddenColumns();
     void focusedValueReadsTheRowNotTheCursor();
@@ -154,6 +173,51 @@ void TestGrid::incrementalSearch()
     QCOMPARE(grid.focusedRecord(), record);
     QCOMPARE(grid.view()->searchText(), kept);
     QCOMPARE(grid.focusedColumnField(), QStringLiteral("ADI"));
+}
+
+void TestGrid::captionBesideFilterButtonEndsInEllipsis_data()
+{
+    // spare: the section's width beyond the caption's own.
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("spare");
+    QTest::addColumn<bool>("buttons");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("fits beside the button") << "Kod" << 60 << true << true;
+    QTest::newRow("too long for the section") << "Sipariş Tarihi" << -20 << true << false;
+    QTest::newRow("fits only without the button") << "Birim Fiyat" << 12 << true << false;
+    QTest::newRow("no button") << "Birim Fiyat" << 12 << false << true;
+}
+
+void TestGrid::captionBesideFilterButtonEndsInEllipsis()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, spare);
+    QFETCH(bool, buttons);
+    QFETCH(bool, whole);
+    QStandardItemModel model(1, 1);
+    model.setHorizontalHeaderLabels({caption});
+    QTableView view;
+    auto *header = new HeaderProbe(&view);
+    view.setHorizontalHeader(header);
+    view.setModel(&model);
+    header->setFilterButtons(buttons);
+    const int width = header->fontMetrics().horizontalAdvance(caption) + spare;
+    view.setColumnWidth(0, width);
+    view.resize(width + 60, 80);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const QStyleOptionHeader opt = header->option(0);
+    if (whole) {
+        QCOMPARE(opt.text, caption);
+    } else {
+        QVERIFY2(opt.text.endsWith(QChar(0x2026)), qPrintable(opt.text));
+        QVERIFY(caption.startsWith(opt.text.chopped(1)));
+    }
+    // Drawn whole left of the button: the button takes the right 16 pixels.
+    const int room = width - (buttons ? 16 : 0);
+    QVERIFY2(opt.fontMetrics.horizontalAdvance(opt.text) < room,
+             qPrintable(QStringLiteral("%1 in %2").arg(opt.text).arg(room)));
 }
 
 void TestGrid::headerFilterListAndButton()
