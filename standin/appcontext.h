@@ -2,7 +2,7 @@
 // server's options. One instance per running server.
 #pragma once
 
-#include "stocksearchindex.h"
+#include "stockcatalogue.h"
 #include "storage.h"
 
 #include <functional>
@@ -29,7 +29,7 @@ struct AppContext
     ConnectionPool pool;
     ChannelHub *hub;
     ServerOptions options;
-    StockSearchIndex stockSearch;
+    StockCatalogue stocks;
     // Tests set this to make a named step fail (e.g. "SiparisKaydet.afterOrderInsert").
     std::function<void(const char *point)> faultHook;
 

@@ -160,6 +160,15 @@ void DataPacketWriter::cell(const DbCell &v)
     m_rows += m_form == Form::Xml ? "\"" : "\\\"";
 }
 
+void DataPacketWriter::cells(std::string_view written, size_t count)
+{
+    if (m_cell + count > m_columns.size())
+        throw std::logic_error("result row has more cells than its "
+                               + std::to_string(m_columns.size()) + " columns");
+    m_rows += written;
+    m_cell += count;
+}
+
 void DataPacketWriter::endRow()
 {
     if (m_cell != m_columns.size())

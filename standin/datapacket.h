@@ -23,11 +23,17 @@ public:
     // The cells of a row, in column order; a null cell leaves its attribute out.
     void cell(const DbCell &v);
     void text(std::string_view utf8); // a text cell, in the column's form
+    // Cells written earlier by a writer of the same columns and form, taken as
+    // they are: `count` cells from the current one on (with the row's start
+    // when they begin it).
+    void cells(std::string_view written, size_t count);
     // Ends the row; throws std::logic_error when it has not one cell per column.
     void endRow();
 
     // The rows written so far, for a caller that puts them in another order.
     const std::string &rows() const { return m_rows; }
+    // Forgets the rows written so far (a caller that has taken them).
+    void clearRows() { m_rows.clear(); }
     // Room for about this many bytes of rows, when the caller can tell.
     void reserve(size_t bytes) { m_rows.reserve(bytes); }
     // The whole packet: head, the rows (by default as written, else the given

@@ -70,6 +70,20 @@ const char *const kOrderHistoryIndex =
     "CREATE INDEX IF NOT EXISTS siparis_satir_gecmis"
     " ON siparis_satir(carino, tarih DESC, stokhar_no)";
 
+// Every change of the stock table moves the counter in stok_surum: the server
+// keeps the stocks in memory for its searches and reads them again when it moved,
+// whoever changed them (the server, the command line, a hand-made edit).
+void countStockChanges(DbConnection &db)
+{
+    db.exec("CREATE TABLE IF NOT EXISTS stok_surum (surum INTEGER NOT NULL)");
+    db.exec("INSERT INTO stok_surum SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM stok_surum)");
+    for (const char *change : {"INSERT", "UPDATE", "DELETE"}) {
+        db.exec(std::string("CREATE TRIGGER IF NOT EXISTS stok_surum_") + change
+                + " AFTER " + change + " ON stok BEGIN"
+                  " UPDATE stok_surum SET surum = surum + 1; END");
+    }
+}
+
 const char *kSchema[] = {
     "CREATE TABLE ayar (anahtar TEXT PRIMARY KEY, deger TEXT NOT NULL)",
     "CREATE TABLE satici (saticino INTEGER PRIMARY KEY, adi TEXT NOT NULL, telefon TEXT,"
@@ -94,8 +108,8 @@ const char *kSchema[] = {
     " resim INTEGER NOT NULL, kalan REAL NOT NULL, alinan REAL NOT NULL,"
     " verilen REAL NOT NULL, durum INTEGER NOT NULL, arama TEXT NOT NULL)",
     "CREATE INDEX stok_kod ON stok(kod)",
-    // Searches walk this index in code order and test the search text on it, so
-    // only the matching stocks are read from the table.
+    // The order the stock search answers in (code, then search text): the server
+    // reads its stocks into memory along this index.
     "CREATE INDEX stok_kod_arama ON stok(kod, arama)",
     "CREATE TABLE marka_iskonto (anagrup TEXT NOT NULL, marka TEXT NOT NULL,"
     " oran REAL NOT NULL, PRIMARY KEY (anagrup, marka))",
@@ -321,6 +335,7 @@ bool schemaExists(DbConnection &db)
 
 void upgradeSchema(DbConnection &db)
 {
+    countStockChanges(db);
     db.exec("CREATE INDEX IF NOT EXISTS stok_kod_arama ON stok(kod, arama)");
     db.exec(kOrderHistoryIndex);
     keepBasketNumbersUnique(db);
@@ -330,6 +345,7 @@ void createSchema(DbConnection &db)
 {
     for (const char *sql : kSchema)
         db.exec(sql);
+    countStockChanges(db);
     createBasketTable(db, "sepet");
     db.exec("CREATE INDEX sepet_cari ON sepet(carino, stokno)");
 }

@@ -113,6 +113,14 @@ Pricing loadPricing(DbConnection &db, int carino)
 Prices priceFor(const Pricing &p, int stokno, double listPrice, double kdv,
                 const std::string &marka, int kampanya, double kampInd)
 {
+    auto b = p.brand.find(marka);
+    return priceFor(p, stokno, listPrice, kdv, b == p.brand.end() ? 0 : b->second, kampanya,
+                    kampInd);
+}
+
+Prices priceFor(const Pricing &p, int stokno, double listPrice, double kdv, double brandRate,
+                int kampanya, double kampInd)
+{
     Prices x{};
     auto sp = p.special.find(stokno);
     if (sp != p.special.end()) {
@@ -120,8 +128,7 @@ Prices priceFor(const Pricing &p, int stokno, double listPrice, double kdv,
     } else {
         x.fiyat = listPrice;
         x.ind1 = p.indirim;
-        auto b = p.brand.find(marka);
-        x.ind2 = b == p.brand.end() ? 0 : b->second;
+        x.ind2 = brandRate;
     }
     x.ind3 = kampanya > 0 ? kampInd : 0;
     x.ind4 = p.cash ? 2 : 0;
@@ -135,7 +142,7 @@ const char *kStockSelect =
     "SELECT s.stokno, s.kod, s.barkod, s.adi, s.digeradi, s.oem1, s.oem2, s.oem3, s.oem4,"
     " s.oemno, s.ureticikodu, s.dpkod, s.pkod, s.birim, s.marka, s.model, s.anagrup,"
     " s.ozelkod, s.fiyat, s.kdv, s.kampanya, s.kampind, s.yeni, s.resim, s.kalan,"
-    " s.alinan, s.verilen, s.durum FROM stok s";
+    " s.alinan, s.verilen, s.durum, s.arama FROM stok s";
 
 void addStockColumns(ResultSet &rs, StockList list)
 {
@@ -184,63 +191,109 @@ void addStockColumns(ResultSet &rs, StockList list)
     }
 }
 
-void writeStockRow(DataPacketWriter &w, const DbCell *r, const Pricing &p, StockList list)
+StockFacts stockFacts(const DbCell *r)
 {
-    std::string marka;
-    const int stokno = int(r[0].toInt());
-    const double listPrice = r[18].toDouble();
-    const double kdv = r[19].toDouble();
-    const int kampanya = int(r[20].toInt());
-    const double kampInd = r[21].toDouble();
-    const double kalan = r[24].toDouble();
-    Prices x = priceFor(p, stokno, listPrice, kdv, std::string(r[14].text(marka)), kampanya,
-                        kampInd);
+    StockFacts f;
+    f.stokno = int(r[0].toInt());
+    f.listPrice = r[18].toDouble();
+    f.kdv = r[19].toDouble();
+    f.kampanya = int(r[20].toInt());
+    f.kampInd = r[21].toDouble();
+    return f;
+}
+
+Prices stockPrices(const Pricing &p, const StockFacts &f, double brandRate, StockList list)
+{
+    Prices x = priceFor(p, f.stokno, f.listPrice, f.kdv, brandRate, f.kampanya, f.kampInd);
     if (list == StockList::Campaign) {
         // The campaign list sells at the campaign price with no further discount.
         x.fiyat = x.kampFiyat;
         x.ind1 = x.ind2 = x.ind3 = x.ind4 = 0;
         x.net = x.kampFiyat;
-        x.kdvDahil = round2(x.net * (1 + kdv / 100.0));
+        x.kdvDahil = round2(x.net * (1 + f.kdv / 100.0));
     }
-    const int durum = kalan > 0 ? 1 : int(r[27].toInt());
-    w.cell(DbValue(stokno));
-    w.cell(r[1]);  // FINISHKOD
-    w.cell(r[2]);  // BARKOD
-    w.cell(r[3]);  // ADI
-    w.cell(r[5]);
-    w.cell(r[6]);
-    w.cell(r[7]);
-    w.cell(r[8]);
-    w.cell(r[9]);
-    w.cell(r[10]);
-    w.cell(r[2]);  // BARKOD_BARKODNO
-    w.cell(r[4]);
-    w.cell(r[11]);
-    w.cell(r[12]);
-    w.cell(r[13]);
-    w.cell(r[14]);
-    w.cell(r[15]);
-    w.cell(r[16]);
-    w.cell(r[17]);
-    for (double v : {kdv, x.fiyat, x.ind1, x.ind2, x.ind3, x.ind4})
-        w.cell(DbValue(v));
-    w.cell(DbValue(kampanya));
-    w.cell(r[22]);
-    for (double v : {listPrice, x.kampFiyat, x.net, x.kdvDahil})
-        w.cell(DbValue(v));
-    w.text(discountText(x.ind1, x.ind2, x.ind3, x.ind4));
-    w.cell(DbValue(durum));
-    w.cell(r[23]);
-    w.cell(DbValue(kalan));
-    w.cell(r[25]);
-    w.cell(r[26]);
-    double total = x.fiyat > 0 ? round2(100.0 * (1 - x.net / x.fiyat)) : 0;
+    return x;
+}
+
+void writeStockCells(DataPacketWriter &w, const DbCell *r, const StockFacts &f,
+                     StockCells which)
+{
+    switch (which) {
+    case StockCells::Head:
+        w.cell(DbValue(f.stokno));
+        w.cell(r[1]);  // FINISHKOD
+        w.cell(r[2]);  // BARKOD
+        w.cell(r[3]);  // ADI
+        w.cell(r[5]);
+        w.cell(r[6]);
+        w.cell(r[7]);
+        w.cell(r[8]);
+        w.cell(r[9]);
+        w.cell(r[10]);
+        w.cell(r[2]);  // BARKOD_BARKODNO
+        w.cell(r[4]);
+        w.cell(r[11]);
+        w.cell(r[12]);
+        w.cell(r[13]);
+        w.cell(r[14]);
+        w.cell(r[15]);
+        w.cell(r[16]);
+        w.cell(r[17]);
+        w.cell(DbValue(f.kdv));
+        break;
+    case StockCells::Middle:
+        w.cell(DbValue(f.kampanya));
+        w.cell(r[22]);
+        w.cell(DbValue(f.listPrice));
+        w.cell(DbValue(f.kampanya > 0 ? round2(f.listPrice * (1 - f.kampInd / 100.0)) : 0));
+        break;
+    case StockCells::Tail: {
+        const double kalan = r[24].toDouble();
+        w.cell(DbValue(kalan > 0 ? 1 : int(r[27].toInt()))); // DURUM
+        w.cell(r[23]);
+        w.cell(DbValue(kalan));
+        w.cell(r[25]);
+        w.cell(r[26]);
+        break;
+    }
+    }
+}
+
+void writeStockPrices(DataPacketWriter &w, const Prices &x, StockCells which)
+{
+    if (which == StockCells::Head) {
+        for (double v : {x.fiyat, x.ind1, x.ind2, x.ind3, x.ind4})
+            w.cell(DbValue(v));
+    } else {
+        w.cell(DbValue(x.net));
+        w.cell(DbValue(x.kdvDahil));
+        w.text(discountText(x.ind1, x.ind2, x.ind3, x.ind4));
+    }
+}
+
+void writeStockListCells(DataPacketWriter &w, const StockFacts &f, const Prices &x,
+                         StockList list)
+{
     if (list == StockList::New)
-        w.cell(DbValue(total));
+        w.cell(DbValue(x.fiyat > 0 ? round2(100.0 * (1 - x.net / x.fiyat)) : 0));
     if (list == StockList::Campaign) {
-        w.cell(DbValue(listPrice));
-        w.cell(DbValue(listPrice > 0 ? round2(100.0 * (1 - x.net / listPrice)) : 0.0));
+        w.cell(DbValue(f.listPrice));
+        w.cell(DbValue(f.listPrice > 0 ? round2(100.0 * (1 - x.net / f.listPrice)) : 0.0));
     }
+}
+
+void writeStockRow(DataPacketWriter &w, const DbCell *r, const Pricing &p, StockList list)
+{
+    std::string scratch;
+    const StockFacts f = stockFacts(r);
+    auto b = p.brand.find(std::string(r[14].text(scratch)));
+    const Prices x = stockPrices(p, f, b == p.brand.end() ? 0 : b->second, list);
+    writeStockCells(w, r, f, StockCells::Head);
+    writeStockPrices(w, x, StockCells::Head);
+    writeStockCells(w, r, f, StockCells::Middle);
+    writeStockPrices(w, x, StockCells::Tail);
+    writeStockCells(w, r, f, StockCells::Tail);
+    writeStockListCells(w, f, x, list);
     w.endRow();
 }
 

@@ -52,6 +52,7 @@ Pricing loadPricing(DbConnection &db, int carino);
 
 // Stock rows: the SELECT list to use, the columns and one row per stock.
 extern const char *kStockSelect; // "SELECT ... FROM stok s"
+constexpr size_t kStockSearchText = 28; // the folded search text in a row of it
 enum class StockList { Search, New, Campaign };
 void addStockColumns(ResultSet &rs, StockList list);
 // One stock from a row of kStockSelect, priced for the customer, in the columns
@@ -64,6 +65,34 @@ struct Prices
 };
 Prices priceFor(const Pricing &p, int stokno, double listPrice, double kdv,
                 const std::string &marka, int kampanya, double kampInd);
+// The same with the discount of the stock's brand for the customer's group.
+Prices priceFor(const Pricing &p, int stokno, double listPrice, double kdv, double brandRate,
+                int kampanya, double kampInd);
+
+// A stock row in parts, for a writer that keeps the customer-independent cells
+// of a stock once written: the head (STOK_STOKNO to KDV), the customer's prices
+// and discounts, the middle (K to KAMPFIYAT), the net prices and the discount
+// text, the tail (DURUM to VERILENSIPARIS), then the cells of the list.
+struct StockFacts
+{
+    int stokno = 0;
+    double listPrice = 0;
+    double kdv = 0;
+    int kampanya = 0;
+    double kampInd = 0;
+};
+enum class StockCells { Head, Middle, Tail };
+StockFacts stockFacts(const DbCell *row);
+Prices stockPrices(const Pricing &p, const StockFacts &f, double brandRate, StockList list);
+void writeStockCells(DataPacketWriter &w, const DbCell *row, const StockFacts &f,
+                     StockCells which);
+// The customer's cells after the head (Head) or after the middle (Tail).
+void writeStockPrices(DataPacketWriter &w, const Prices &x, StockCells which);
+void writeStockListCells(DataPacketWriter &w, const StockFacts &f, const Prices &x,
+                         StockList list);
+// Cells in each part, in the order written.
+constexpr size_t kStockHeadCells = 20, kStockPriceCells = 5, kStockMiddleCells = 4,
+                 kStockNetCells = 3, kStockTailCells = 5;
 
 // Order lines (order detail, balances, order history).
 extern const char *kOrderLineSelect; // joins siparis_satir, siparis, stok, cari

@@ -6,7 +6,6 @@
 #include "textfold.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace standin {
 
@@ -23,45 +22,17 @@ std::string StokAraGetirOrvan(Call &c)
         return w.finish();
     if (terms.size() > 8)
         terms.resize(8);
-    const std::vector<int> found =
-        c.app.stockSearch.find(c.db, terms, size_t(std::max(0, c.app.options.searchLimit)));
+    const std::shared_ptr<const StockSnapshot> stocks = c.app.stocks.current(c.db);
+    const std::vector<uint32_t> found =
+        stocks->find(terms, size_t(std::max(0, c.app.options.searchLimit)));
     if (found.empty())
         return w.finish();
-    // The found stocks are read in chunks, each written where it comes; the rows
-    // are then put back in code order.
-    std::unordered_map<int, size_t> position;
-    for (size_t k = 0; k < found.size(); ++k)
-        position.emplace(found[k], k);
-    struct Placed
-    {
-        size_t position, from, to;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(found.size());
     w.reserve(found.size() * 1024);
     const Pricing p = loadPricing(c.db, s.CARINO);
-    const size_t chunk = 500;
-    for (size_t from = 0; from < found.size(); from += chunk) {
-        std::string sql = std::string(kStockSelect) + " WHERE s.stokno IN (";
-        std::vector<DbValue> params;
-        for (size_t k = from; k < std::min(found.size(), from + chunk); ++k) {
-            sql += k == from ? "?" : ",?";
-            params.push_back(found[k]);
-        }
-        sql += ")";
-        c.db.forEachRow(sql, params, [&](const DbCell *row, size_t) {
-            const size_t start = w.rows().size();
-            writeStockRow(w, row, p, StockList::Search);
-            placed.push_back({position.at(int(row[0].toInt())), start, w.rows().size()});
-        });
-    }
-    std::sort(placed.begin(), placed.end(),
-              [](const Placed &a, const Placed &b) { return a.position < b.position; });
-    std::vector<std::string_view> ordered;
-    ordered.reserve(placed.size());
-    for (const Placed &r : placed)
-        ordered.push_back(std::string_view(w.rows()).substr(r.from, r.to - r.from));
-    return w.finish(ordered);
+    const std::vector<double> brandRates = stocks->brandRates(p);
+    for (uint32_t k : found)
+        stocks->writeSearchRow(w, k, p, brandRates);
+    return w.finish();
 }
 
 // The new or campaign stocks: the first of them in code order.

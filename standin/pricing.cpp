@@ -34,25 +34,26 @@ double applyDiscounts(double amount, double r1, double r2, double r3, double r4)
 
 namespace {
 
-std::string rateText(double r)
+// "10", "2,5", "12,75": whole rates without decimals, others to two decimals
+// without trailing zeros, decimal comma. (The digits of printf's "%.0f" and
+// "%.2f", written without its cost: every stock row of a search has this text.)
+void appendRateText(std::string &out, double r)
 {
-    char buf[32];
-    if (std::fabs(r - std::round(r)) < 1e-9)
-        std::snprintf(buf, sizeof buf, "%.0f", r);
-    else
-        std::snprintf(buf, sizeof buf, "%.2f", r);
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0')
-            s.pop_back();
-        if (s.back() == '.')
-            s.pop_back();
+    char buf[400];
+    const bool whole = std::fabs(r - std::round(r)) < 1e-9;
+    char *end = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, whole ? 0 : 2)
+                    .ptr;
+    if (!whole) {
+        while (end[-1] == '0')
+            --end;
+        if (end[-1] == '.')
+            --end;
     }
-    for (char &c : s) {
-        if (c == '.')
-            c = ',';
+    for (char *c = buf; c != end; ++c) {
+        if (*c == '.')
+            *c = ',';
     }
-    return s;
+    out.append(buf, end);
 }
 
 } // namespace
@@ -65,7 +66,7 @@ std::string discountText(double r1, double r2, double r3, double r4)
             continue;
         if (!out.empty())
             out += '+';
-        out += rateText(r);
+        appendRateText(out, r);
     }
     return out;
 }

@@ -23,6 +23,7 @@ private slots:
     void methodShapes();
     void loginRecord();
     void searchFoldsTurkishLettersAndPricesPerCustomer();
+    void searchSeesEveryChangeOfTheStocks();
     void documentsOfTheStatement();
     void webServerPaths();
     void answersKeepTheirBytes();
@@ -352,6 +353,41 @@ void TestStandinMethods::searchFoldsTurkishLettersAndPricesPerCustomer()
     for (size_t k = 0; k < upper.rows.size(); ++k)
         differs = differs || upper.rows[k].at("NETFIYAT") != other.rows[k].at("NETFIYAT");
     QVERIFY(differs);
+}
+
+// The search answers from stocks held in memory; a price set, a stock added or
+// one removed in the database (as the command line and hand edits do) shows in
+// the very next search.
+void TestStandinMethods::searchSeesEveryChangeOfTheStocks()
+{
+    Server srv;
+    QVERIFY(srv.start(60, 2));
+    HttpClient c = srv.client();
+    auto search = [&] {
+        ClientResponse r = c.call("StokAraGetirOrvan", "\"FREN\"," + session(Bayi, 1));
+        return readPacket(result(r).array().at(0).toString());
+    };
+    const Packet before = search();
+    QVERIFY(before.rows.size() >= 3);
+    const std::string changed = before.rows[0].at("STOK_STOKNO");
+    const std::string removed = before.rows[1].at("STOK_STOKNO");
+    {
+        auto db = srv.server->context().pool.acquire();
+        db->exec("UPDATE stok SET fiyat = 4321.5 WHERE stokno = ?", {std::stoi(changed)});
+        db->exec("DELETE FROM stok WHERE stokno = ?", {std::stoi(removed)});
+        db->exec("INSERT INTO stok (stokno, kod, adi, fiyat, kdv, kampanya, kampind, yeni,"
+                 " resim, kalan, alinan, verilen, durum, arama) VALUES (900001, '0-ILK',"
+                 " 'ÖN FREN DİSKİ', 10, 20, 0, 0, 0, 0, 1, 0, 0, 1, '0ILK|ONFRENDISKI')");
+    }
+    const Packet after = search();
+    QCOMPARE(after.rows.size(), before.rows.size());
+    QCOMPARE(after.rows[0].at("STOK_STOKNO"), std::string("900001"));
+    QCOMPARE(after.rows[0].at("ADI"), std::string("ÖN FREN DİSKİ"));
+    QCOMPARE(after.rows[1].at("STOK_STOKNO"), changed);
+    QCOMPARE(after.rows[1].at("LISTEFIYAT1"), std::string("4321.5"));
+    QCOMPARE(after.rows[2].at("STOK_STOKNO"), before.rows[2].at("STOK_STOKNO"));
+    for (const auto &row : after.rows)
+        QVERIFY(row.at("STOK_STOKNO") != removed);
 }
 
 void TestStandinMethods::documentsOfTheStatement()

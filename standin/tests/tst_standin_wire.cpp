@@ -9,6 +9,7 @@
 #include "media.h"
 #include "methodhelpers.h"
 #include "pricing.h"
+#include "stocksearchindex.h"
 #include "textfold.h"
 
 #include <QBuffer>
@@ -33,6 +34,8 @@ private slots:
     void lineAmountsAsTheDialog();
     void roundingAndTexts();
     void searchFolding();
+    void searchIndexFindsWhatAScanFinds_data();
+    void searchIndexFindsWhatAScanFinds();
     void picturesDecode();
     void computerId();
     void datesFromDayCounts();
@@ -161,6 +164,7 @@ void TestStandinWire::roundingAndTexts()
     QCOMPARE(round2(1234567.891), 1234567.89);
     QCOMPARE(discountText(10, 5, 0, 2.5), std::string("10+5+2,5"));
     QCOMPARE(discountText(0, 0, 0, 0), std::string());
+    QCOMPARE(discountText(12.75, 0.125, 7.1, 3.999999999999), std::string("12,75+0,12+7,1+4"));
     QCOMPARE(turkishMoney(1234567.5), std::string("1.234.567,50"));
     QCOMPARE(turkishMoney(-0.5), std::string("-0,50"));
     QCOMPARE(shortestDouble(0.1), std::string("0.1"));
@@ -175,6 +179,48 @@ void TestStandinWire::searchFolding()
     QCOMPARE(t.size(), size_t(2));
     QCOMPARE(t[1], std::string("BALATASI"));
     QVERIFY(searchTerms(" - . ").empty());
+}
+
+void TestStandinWire::searchIndexFindsWhatAScanFinds_data()
+{
+    QTest::addColumn<QString>("terms");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("one word") << "FREN" << 100;
+    QTest::newRow("two words, any order") << "ON FREN" << 100;
+    QTest::newRow("short words only") << "ON A" << 100;
+    QTest::newRow("a piece repeated") << "AAAA" << 100;
+    QTest::newRow("no such piece") << "QQQ" << 100;
+    QTest::newRow("in no single text") << "ZZFR" << 100;
+    QTest::newRow("other bytes") << "A|B" << 100;
+    QTest::newRow("limited") << "FREN" << 2;
+    QTest::newRow("nothing wanted") << "FREN" << 0;
+}
+
+// The index answers the texts that hold every word, in their order, exactly as
+// a test of every text would.
+void TestStandinWire::searchIndexFindsWhatAScanFinds()
+{
+    QFETCH(QString, terms);
+    QFETCH(int, limit);
+    const std::vector<std::string> texts = {
+        "FRENBALATASION", "AAAAFREN", "ZZ", "FRENSOL|ONARKA", "A|BFREN", "BALATAON",
+        "", "ONFRENONFREN", "AAAFRE", "NFRENZZ", "XFREN\xC3\x87" "A"};
+    StockSearchIndex index;
+    for (const std::string &t : texts)
+        index.add(t);
+    index.build();
+    std::vector<std::string> words;
+    for (const QString &w : terms.split(' '))
+        words.push_back(w.toStdString());
+    std::vector<uint32_t> expected;
+    for (uint32_t k = 0; k < texts.size() && expected.size() < size_t(limit); ++k) {
+        bool all = true;
+        for (const std::string &w : words)
+            all = all && texts[k].find(w) != std::string::npos;
+        if (all)
+            expected.push_back(k);
+    }
+    QCOMPARE(index.find(words, size_t(limit)), expected);
 }
 
 void TestStandinWire::picturesDecode()
