@@ -176,9 +176,9 @@ void AppServer::runMethod(const std::string &name, const HttpRequest &req, const
             r.sendPart("]}");
             r.endStream();
         } else {
-            resp.body.reserve(inner.size() + 16);
-            resp.body = "{\"result\":[";
-            resp.body += inner;
+            // In place: the answer can be a few hundred kilobytes.
+            resp.body = std::move(inner);
+            resp.body.insert(0, "{\"result\":[");
             resp.body += "]}";
         }
     } catch (const MethodError &e) {

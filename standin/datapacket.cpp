@@ -105,19 +105,20 @@ DataPacketWriter::DataPacketWriter(const std::vector<ColumnDef> &columns, Form f
     }
     xml += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
     if (m_form == Form::Xml) {
-        m_head = std::move(xml);
+        m_out = std::move(xml);
     } else {
-        m_head = "\"";
-        appendJsonEscaped(m_head, xml);
+        m_out = "\"";
+        appendJsonEscaped(m_out, xml);
     }
+    m_headSize = m_out.size();
 }
 
 void DataPacketWriter::escaped(std::string_view s)
 {
     if (m_form == Form::Xml)
-        m_rows += s;
+        m_out += s;
     else
-        appendJsonEscaped(m_rows, s);
+        appendJsonEscaped(m_out, s);
 }
 
 void DataPacketWriter::text(std::string_view utf8)
@@ -132,17 +133,17 @@ void DataPacketWriter::cell(const DbCell &v)
                                + std::to_string(m_columns.size()) + " columns");
     const size_t k = m_cell++;
     if (k == 0)
-        m_rows += "<ROW";
+        m_out += "<ROW";
     if (v.isNull())
         return;
     const ColumnDef &c = m_columns[k];
-    m_rows += m_attribute[k];
+    m_out += m_attribute[k];
     switch (c.type) {
     case ColType::Int:
-    case ColType::Int64: appendJsonInt(m_rows, v.toInt()); break;
+    case ColType::Int64: appendJsonInt(m_out, v.toInt()); break;
     case ColType::Double:
-    case ColType::Money: appendJsonDouble(m_rows, v.toDouble()); break;
-    case ColType::Bool: m_rows += v.toInt() ? "TRUE" : "FALSE"; break;
+    case ColType::Money: appendJsonDouble(m_out, v.toDouble()); break;
+    case ColType::Bool: m_out += v.toInt() ? "TRUE" : "FALSE"; break;
     case ColType::Date:
     case ColType::DateTime: {
         const std::string_view s = v.kind == DbValue::Text || v.kind == DbValue::Blob
@@ -152,12 +153,12 @@ void DataPacketWriter::cell(const DbCell &v)
             escaped(m_scratch);
         break;
     }
-    case ColType::Blob: appendHex(m_rows, v.s); break;
+    case ColType::Blob: appendHex(m_out, v.s); break;
     case ColType::Text:
-        appendXmlAttribute(m_rows, v.text(m_scratch), m_form == Form::JsonString);
+        appendXmlAttribute(m_out, v.text(m_scratch), m_form == Form::JsonString);
         break;
     }
-    m_rows += m_form == Form::Xml ? "\"" : "\\\"";
+    m_out += m_form == Form::Xml ? "\"" : "\\\"";
 }
 
 void DataPacketWriter::cells(std::string_view written, size_t count)
@@ -165,7 +166,7 @@ void DataPacketWriter::cells(std::string_view written, size_t count)
     if (m_cell + count > m_columns.size())
         throw std::logic_error("result row has more cells than its "
                                + std::to_string(m_columns.size()) + " columns");
-    m_rows += written;
+    m_out += written;
     m_cell += count;
 }
 
@@ -175,25 +176,17 @@ void DataPacketWriter::endRow()
         throw std::logic_error("result row has " + std::to_string(m_cell) + " cells for "
                                + std::to_string(m_columns.size()) + " columns");
     if (m_columns.empty())
-        m_rows += "<ROW";
-    m_rows += "/>";
+        m_out += "<ROW";
+    m_out += "/>";
     m_cell = 0;
 }
 
-std::string DataPacketWriter::finish(const std::vector<std::string_view> &rows) const
+std::string DataPacketWriter::finish()
 {
-    size_t size = m_head.size() + 32;
-    for (std::string_view r : rows)
-        size += r.size();
-    std::string out;
-    out.reserve(size);
-    out += m_head;
-    for (std::string_view r : rows)
-        out += r;
-    out += "</ROWDATA></DATAPACKET>";
+    m_out += "</ROWDATA></DATAPACKET>";
     if (m_form == Form::JsonString)
-        out += '"';
-    return out;
+        m_out += '"';
+    return std::move(m_out);
 }
 
 std::string writeDataPacket(const ResultSet &rs, DataPacketWriter::Form form)

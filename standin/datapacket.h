@@ -30,25 +30,24 @@ public:
     // Ends the row; throws std::logic_error when it has not one cell per column.
     void endRow();
 
-    // The rows written so far, for a caller that puts them in another order.
-    const std::string &rows() const { return m_rows; }
+    // The packet written so far (its head, then the rows), for a caller that
+    // keeps pieces of rows.
+    const std::string &written() const { return m_out; }
     // Forgets the rows written so far (a caller that has taken them).
-    void clearRows() { m_rows.clear(); }
+    void clearRows() { m_out.resize(m_headSize); }
     // Room for about this many bytes of rows, when the caller can tell.
-    void reserve(size_t bytes) { m_rows.reserve(bytes); }
-    // The whole packet: head, the rows (by default as written, else the given
-    // pieces of rows() in their order), and tail.
-    std::string finish() const { return finish({std::string_view(m_rows)}); }
-    std::string finish(const std::vector<std::string_view> &rows) const;
+    void reserve(size_t bytes) { m_out.reserve(m_headSize + bytes + 32); }
+    // The whole packet: head, rows and tail. The writer is spent.
+    std::string finish();
 
 private:
     void escaped(std::string_view s);
 
     std::vector<ColumnDef> m_columns;
     Form m_form;
-    std::string m_head;
     std::vector<std::string> m_attribute; // ' NAME="' per column, in the form
-    std::string m_rows;
+    std::string m_out;  // the head, then the rows
+    size_t m_headSize = 0;
     size_t m_cell = 0;
     std::string m_scratch;
 };

@@ -317,26 +317,28 @@ void HttpConnection::writeResponse(const HttpResponse &r)
     bool chunked = cut || (r.body.size() > m_server->m_limits.chunkedAbove && !close);
     std::string head = responseHead(r, chunked, close);
     // One write per answer: with small separate writes, Nagle's algorithm and the
-    // peer's delayed acknowledgement would stall every answer by tens of ms.
-    std::string out;
-    out.reserve(head.size() + r.body.size() + (chunked ? r.body.size() / 8192 + 16 : 0));
-    out += head;
+    // peer's delayed acknowledgement would stall every answer by tens of ms. A
+    // QByteArray, which the socket keeps as it is instead of copying it.
+    QByteArray out;
+    out.reserve(qsizetype(head.size() + r.body.size()
+                          + (chunked ? r.body.size() / 8192 + 16 : 0)));
+    out.append(head.data(), qsizetype(head.size()));
     if (!chunked) {
-        out += r.body;
+        out.append(r.body.data(), qsizetype(r.body.size()));
     } else {
         const size_t chunk = 64 * 1024;
         for (size_t pos = 0; pos < r.body.size(); pos += chunk) {
             size_t n = std::min(chunk, r.body.size() - pos);
             char size[32];
             int len = std::snprintf(size, sizeof size, "%zx\r\n", n);
-            out.append(size, size_t(len));
-            out.append(r.body, pos, n);
+            out.append(size, len);
+            out.append(r.body.data() + pos, qsizetype(n));
             out += "\r\n";
         }
         if (!cut)
             out += "0\r\n\r\n";
     }
-    m_socket->write(out.data(), qint64(out.size()));
+    m_socket->write(out);
     answered(close);
 }
 

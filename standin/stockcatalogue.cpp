@@ -77,7 +77,7 @@ std::shared_ptr<const StockSnapshot> StockCatalogue::load(DbConnection &db,
                       if (b.second)
                           snapshot->m_brands.push_back(marka);
                       s.brand = b.first->second;
-                      const std::string &rows = w.rows();
+                      const std::string &rows = w.written();
                       const size_t start = rows.size();
                       writeStockCells(w, r, s.facts, StockCells::Head);
                       const size_t headEnd = rows.size();
