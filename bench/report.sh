@@ -156,6 +156,11 @@ tls_full_median=$(block roundtrip "stand-in's HTTP server" 'TLS, full handshake'
 tls_full_p99=$(block roundtrip "stand-in's HTTP server" 'TLS, full handshake' 'p99')
 tls_ratio=$(block roundtrip "stand-in's HTTP server" 'ratio TLS resumed / plain' 'median:')
 tls_full_ratio=$(block roundtrip "stand-in's HTTP server" 'ratio TLS resumed / plain' 'handshake:')
+tls_cpu_plain=$(block roundtrip "stand-in's HTTP server" 'processor time per call' 'plain')
+tls_cpu_resumed=$(block roundtrip "stand-in's HTTP server" 'processor time per call' 'resumed')
+tls_alone_resumed=$(block roundtrip "stand-in's HTTP server" 'TLS 1.3 resumed' 'exchange')
+tls_alone_full=$(block roundtrip "stand-in's HTTP server" 'TLS 1.3 resumed' 'full')
+tls_alone_older=$(block roundtrip "stand-in's HTTP server" 'TLS 1.2 resumed' 'offered)')
 packet_ratio=$(block roundtrip 'large data packet answer' 'ratio socket-to-dataset' 'decode:')
 packet_low=$(block roundtrip 'large data packet answer' 'spread of the' 'runs:')
 packet_high=$(block roundtrip 'large data packet answer' 'spread of the' ' to')
@@ -331,6 +336,13 @@ row "Small call on a connection kept open, median (the client keeps none; for co
 row "Small call over TLS with a full handshake each time, median (the client resumes)" \
     "|" "$(orblank "$tls_full_median") µs (p99 $(orblank "$tls_full_p99") µs," \
     "$(orblank "$tls_full_ratio") x the plain call)" "|" "$(cmd roundtrip)"
+row "Processor time of a small call, client and server together: plain against TLS resumed" \
+    "|" "$(orblank "$tls_cpu_plain") µs against $(orblank "$tls_cpu_resumed") µs" \
+    "|" "$(cmd roundtrip)"
+row "TLS handshake alone (both sides, one thread, over memory): TLS 1.3 resumed with a" \
+    "fresh key exchange; full; TLS 1.2 resumed without forward secrecy (not offered)" \
+    "|" "$(orblank "$tls_alone_resumed") µs; $(orblank "$tls_alone_full") µs;" \
+    "$(orblank "$tls_alone_older") µs" "|" "$(cmd roundtrip)"
 row "Memory per loaded stock row: a stock row of 45 fields decoded from a data packet" \
     "|" "$(orblank "$row_heap") bytes of heap ($(orblank "$row_resident") bytes resident)" \
     "|" "$(cmd datapacket)"

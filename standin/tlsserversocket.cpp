@@ -161,9 +161,15 @@ void TlsServerSocket::onEncryptedBytes()
         }
         break;
     }
-    flushOut(); // tickets after the handshake, or a key update
-    if (m_plain.size() > before)
+    if (m_plain.size() > before) {
+        // An answer written at once by the reader leaves in the same segment as
+        // the session ticket that follows the handshake: one wake-up of the
+        // client instead of two.
+        m_holdOutput = true;
         emit readyRead();
+        m_holdOutput = false;
+    }
+    flushOut(); // tickets after the handshake, a key update, the answer
 }
 
 void TlsServerSocket::onTcpDisconnected()
@@ -193,6 +199,8 @@ qint64 TlsServerSocket::writeData(const char *data, qint64 size)
         lastSslError();
         return -1;
     }
+    if (m_holdOutput)
+        return qint64(written);
     return flushOut() ? qint64(written) : -1;
 }
 

@@ -76,6 +76,7 @@ private:
     bio_st *m_out = nullptr; // encrypted bytes for the client, owned by m_ssl
     QByteArray m_plain; // decrypted and not yet read
     bool m_ready = false; // handshake finished
+    bool m_holdOutput = false; // while the reader runs: records are sent after it
     bool m_log = false;
 };
 

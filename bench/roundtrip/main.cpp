@@ -3,7 +3,10 @@
 // same call repeated on one open connection. Prints median, p99 and mean.
 // The same small call against the stand-in's HTTP server, plain and over TLS
 // (with the session resumed, as the client does, and with a full handshake
-// each time), with the ratio of the resumed call's median to the plain one's.
+// each time), with the ratio of the resumed call's median to the plain one's,
+// the processor time of a call (client and server together), and the
+// processor time of the TLS handshakes alone, both sides in one thread over
+// memory, which no socket or event loop can go below.
 // Then two large answers of 50,000 rows x 45 fields, each taken from the socket
 // into a dataset the way a view loads it, against decoding the same rows alone:
 // a stock search as a data packet (about 40 MB) and a list as a JSON table.
@@ -23,7 +26,9 @@
 
 #ifdef ORVAN_BENCH_TLS
 #include "tlstestserver.h"
+#include <QDir>
 #include <QTemporaryDir>
+#include <openssl/ssl.h>
 #endif
 
 #include <QCoreApplication>
@@ -31,6 +36,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -334,14 +340,27 @@ void largeJsonTable()
           "no target: for comparison", "target at most 2.5");
 }
 
-// Open, call, close `calls` times (after a warm-up); the time of each.
-std::vector<qint64> smallCalls(const ServerConnection &bagc, int &resumed)
+// Processor time of the whole process so far (all threads), in microseconds.
+double processorMicroseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// Open, call, close `calls` times (after a warm-up); the time of each, and the
+// processor time per call of the process (the client and an in-process server).
+std::vector<qint64> smallCalls(const ServerConnection &bagc, int &resumed,
+                               double *processorPerCall = nullptr)
 {
     std::vector<qint64> times;
     times.reserve(calls);
     resumed = 0;
     QElapsedTimer timer;
+    double processorStart = 0;
     for (int i = 0; i < calls + warmup; ++i) {
+        if (i == warmup)
+            processorStart = processorMicroseconds();
         timer.start();
         auto connection = bagc.clone();
         connection->open();
@@ -357,10 +376,78 @@ std::vector<qint64> smallCalls(const ServerConnection &bagc, int &resumed)
             resumed += wasResumed;
         }
     }
+    if (processorPerCall)
+        *processorPerCall = (processorMicroseconds() - processorStart) / calls;
     return times;
 }
 
 #ifdef ORVAN_BENCH_TLS
+// Processor time of one TLS handshake with both sides in this thread over a
+// memory pipe, with a small request and answer and the closing alerts: what a
+// call over TLS costs in the TLS library alone. `resume` offers the session of
+// the previous handshake; `maxVersion` caps the protocol version.
+double handshakeAlone(const QString &folder, bool resume, int maxVersion)
+{
+    const QByteArray certificate = QDir(folder).filePath("server.pem").toUtf8();
+    const QByteArray key = QDir(folder).filePath("server.key").toUtf8();
+    const QByteArray ca = QDir(folder).filePath("ca.pem").toUtf8();
+    SSL_CTX *server = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_use_certificate_chain_file(server, certificate.constData());
+    SSL_CTX_use_PrivateKey_file(server, key.constData(), SSL_FILETYPE_PEM);
+    SSL_CTX_set_num_tickets(server, 1);
+    SSL_CTX *client = SSL_CTX_new(TLS_client_method());
+    SSL_CTX_set_max_proto_version(client, maxVersion);
+    SSL_CTX_set_ciphersuites(client, "TLS_AES_128_GCM_SHA256");
+    SSL_CTX_set_verify(client, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_load_verify_locations(client, ca.constData(), nullptr);
+    SSL_CTX_set_session_cache_mode(client, SSL_SESS_CACHE_CLIENT);
+
+    constexpr int handshakes = 1000;
+    SSL_SESSION *kept = nullptr;
+    double start = 0;
+    for (int i = 0; i < handshakes + warmup; ++i) {
+        if (i == warmup)
+            start = processorMicroseconds();
+        SSL *c = SSL_new(client);
+        SSL *s = SSL_new(server);
+        BIO *clientEnd = nullptr;
+        BIO *serverEnd = nullptr;
+        BIO_new_bio_pair(&clientEnd, 0, &serverEnd, 0);
+        SSL_set_bio(c, clientEnd, clientEnd);
+        SSL_set_bio(s, serverEnd, serverEnd);
+        SSL_set_connect_state(c);
+        SSL_set_accept_state(s);
+        SSL_set1_host(c, "localhost");
+        if (resume && kept)
+            SSL_set_session(c, kept);
+        for (int step = 0; step < 10; ++step) {
+            const int clientDone = SSL_do_handshake(c);
+            if (SSL_do_handshake(s) == 1 && clientDone == 1)
+                break;
+        }
+        char buffer[256];
+        size_t n = 0;
+        SSL_write_ex(c, "request", 7, &n);
+        SSL_read_ex(s, buffer, sizeof buffer, &n);
+        SSL_write_ex(s, "answer", 6, &n);
+        SSL_read_ex(c, buffer, sizeof buffer, &n); // the ticket, then the answer
+        if (i > 0 && resume && !SSL_session_reused(c))
+            std::exit(1);
+        if (kept)
+            SSL_SESSION_free(kept);
+        kept = SSL_get1_session(c);
+        SSL_shutdown(c);
+        SSL_shutdown(s);
+        SSL_free(c);
+        SSL_free(s);
+    }
+    const double perHandshake = (processorMicroseconds() - start) / handshakes;
+    SSL_SESSION_free(kept);
+    SSL_CTX_free(client);
+    SSL_CTX_free(server);
+    return perHandshake;
+}
+
 void smallCallsOverTls()
 {
     QTemporaryDir dir;
@@ -374,15 +461,18 @@ void smallCallsOverTls()
     bagc.setHostName(QStringLiteral("localhost"));
     bagc.setPort(QString::number(plainServer.port()));
     int resumed = 0;
-    std::vector<qint64> plain = smallCalls(bagc, resumed);
+    double plainProcessor = 0;
+    std::vector<qint64> plain = smallCalls(bagc, resumed, &plainProcessor);
 
     bagc.setUsesTls(true);
     bagc.setPort(QString::number(tlsServer.port()));
     setTlsSessionReuse(true);
-    std::vector<qint64> tls = smallCalls(bagc, resumed);
+    double tlsProcessor = 0;
+    std::vector<qint64> tls = smallCalls(bagc, resumed, &tlsProcessor);
     const int resumedCalls = resumed;
     setTlsSessionReuse(false);
-    std::vector<qint64> full = smallCalls(bagc, resumed);
+    double fullProcessor = 0;
+    std::vector<qint64> full = smallCalls(bagc, resumed, &fullProcessor);
     setTlsSessionReuse(true);
 
     std::printf("\nsmall call against the stand-in's HTTP server (open, call, close)\n");
@@ -396,6 +486,16 @@ void smallCallsOverTls()
     std::printf("  calls that resumed the session: %d of %d\n", resumedCalls, calls);
     std::printf("  ratio TLS resumed / plain, median: %.2f x (full handshake: %.2f x)\n",
                 medianOf(tls) / medianOf(plain), medianOf(full) / medianOf(plain));
+    std::printf("  processor time per call, client and server: plain %.1f us, "
+                "TLS resumed %.1f us, full %.1f us\n",
+                plainProcessor, tlsProcessor, fullProcessor);
+    const double resumedAlone = handshakeAlone(dir.path(), true, TLS1_3_VERSION);
+    const double fullAlone = handshakeAlone(dir.path(), false, TLS1_3_VERSION);
+    const double olderAlone = handshakeAlone(dir.path(), true, TLS1_2_VERSION);
+    std::printf("  TLS alone, both sides in one thread over memory, per handshake:\n"
+                "    TLS 1.3 resumed with a fresh key exchange %.1f us, full %.1f us;\n"
+                "    TLS 1.2 resumed (no forward secrecy, not offered) %.1f us\n",
+                resumedAlone, fullAlone, olderAlone);
 }
 #endif
 
@@ -405,6 +505,17 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const bool largeOnly = argc > 1 && std::strcmp(argv[1], "--large") == 0;
+    // --tls: only the small call against the stand-in's server, plain and over
+    // TLS (for profiling the handshake).
+    if (argc > 1 && std::strcmp(argv[1], "--tls") == 0) {
+#ifdef ORVAN_BENCH_TLS
+        smallCallsOverTls();
+        return 0;
+#else
+        std::fprintf(stderr, "built without the TLS test support\n");
+        return 1;
+#endif
+    }
     if (!largeOnly) {
         const int total = 2 * (calls + warmup);
         test::FakeServer server(QVector<test::Exchange>(total, smallCall()));

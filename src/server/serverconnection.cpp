@@ -280,6 +280,18 @@ void ServerConnection::sendAll(const QByteArray &data)
                 QStringLiteral("Sunucuya istek gönderilemedi: %1").arg(m_session->error()));
         }
     }
+    // Over TLS the records are queued (after the handshake's last flight, if
+    // this is the first request) and go out here, together.
+    while (m_session) {
+        const TlsClientSession::Status sent = m_session->flush();
+        if (sent == TlsClientSession::Status::Done)
+            return;
+        if (sent == TlsClientSession::Status::WantWrite)
+            waitWritable();
+        else
+            failTransport(
+                QStringLiteral("Sunucuya istek gönderilemedi: %1").arg(m_session->error()));
+    }
     while (left > 0) {
         const ssize_t n = ::send(m_fd, p, size_t(left), MSG_NOSIGNAL);
         if (n > 0) {
@@ -501,10 +513,8 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter)
 
 bool ServerConnection::closedByServer() const
 {
-    if (m_session && m_session->hasBuffered())
-        return true;
     pollfd pfd {m_fd, POLLIN, 0};
-    if (::poll(&pfd, 1, 0) <= 0)
+    if (!(m_session && m_session->hasBuffered()) && ::poll(&pfd, 1, 0) <= 0)
         return false;
     if (m_session) {
         // TLS bytes may be a closing alert, or only a new session ticket the

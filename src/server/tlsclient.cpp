@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QtGlobal>
 
+#include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -16,6 +17,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+
+#include <sys/socket.h>
 
 namespace orvan {
 
@@ -96,6 +99,14 @@ private:
         SSL_CTX_set_min_proto_version(m_ctx, TLS1_2_VERSION);
         SSL_CTX_set_verify(m_ctx, SSL_VERIFY_PEER, nullptr);
         SSL_CTX_set_default_verify_paths(m_ctx);
+        // All three TLS 1.3 suites stay on offer; AES-128-GCM with SHA-256 comes
+        // first because its key schedule hashes with the processor's SHA
+        // instructions, the largest share of a resumed handshake after the key
+        // exchange itself.
+        SSL_CTX_set_ciphersuites(m_ctx, "TLS_AES_128_GCM_SHA256:TLS_AES_256_GCM_SHA384:"
+                                        "TLS_CHACHA20_POLY1305_SHA256");
+        // Whole flights in one read instead of two reads per record.
+        SSL_CTX_set_read_ahead(m_ctx, 1);
         addCertificates(SSL_CTX_get_cert_store(m_ctx), extraTrustedCaPem());
         // Sessions are kept here, per server, not in OpenSSL's own cache.
         SSL_CTX_set_session_cache_mode(m_ctx,
@@ -183,7 +194,9 @@ TlsClientSession::TlsClientSession(int fd, const QString &host, const QString &p
 {
     ClientContext &context = ClientContext::instance();
     m_ssl = SSL_new(context.ctx());
-    SSL_set_fd(m_ssl, fd);
+    m_fd = fd;
+    m_out = BIO_new(BIO_s_mem());
+    SSL_set_bio(m_ssl, BIO_new_socket(fd, BIO_NOCLOSE), m_out);
     SSL_set_connect_state(m_ssl);
     SSL_set_ex_data(m_ssl, ClientContext::keyIndex(), &m_key);
     const QByteArray name = host.toUtf8();
@@ -246,12 +259,19 @@ TlsClientSession::Status TlsClientSession::handshake()
     ERR_clear_error();
     const int rc = SSL_do_handshake(m_ssl);
     if (rc == 1)
-        return Status::Done;
+        return Status::Done; // the last flight leaves with the first request
     const int code = SSL_get_error(m_ssl, rc);
-    if (code == SSL_ERROR_WANT_READ)
-        return Status::WantRead;
+    if (code == SSL_ERROR_WANT_READ) {
+        const Status sent = flushBeforeRead();
+        if (sent != Status::Failed)
+            return sent;
+        m_error = QStringLiteral("şifreli bağlantı anlaşması yarıda kaldı: %1").arg(m_error);
+        ClientContext::instance().forget(m_key.toStdString());
+        return Status::Failed;
+    }
     if (code == SSL_ERROR_WANT_WRITE)
         return Status::WantWrite;
+    flush(); // the alert that tells the server why (best effort)
 
     const long verify = SSL_get_verify_result(m_ssl);
     const int reason = ERR_GET_REASON(ERR_peek_last_error());
@@ -292,7 +312,12 @@ TlsClientSession::Result TlsClientSession::read(char *data, qint64 size)
         result.bytes = qint64(done);
         return result;
     }
-    return failure(SSL_get_error(m_ssl, rc), rc);
+    const int code = SSL_get_error(m_ssl, rc);
+    if (code != SSL_ERROR_WANT_READ)
+        return failure(code, rc);
+    Result result;
+    result.status = flushBeforeRead();
+    return result;
 }
 
 TlsClientSession::Result TlsClientSession::write(const char *data, qint64 size)
@@ -306,7 +331,13 @@ TlsClientSession::Result TlsClientSession::write(const char *data, qint64 size)
         result.bytes = qint64(done);
         return result;
     }
-    Result result = failure(SSL_get_error(m_ssl, rc), rc);
+    const int code = SSL_get_error(m_ssl, rc);
+    if (code == SSL_ERROR_WANT_READ) {
+        Result result;
+        result.status = flushBeforeRead();
+        return result;
+    }
+    Result result = failure(code, rc);
     if (result.status == Status::End) {
         result.status = Status::Failed;
         m_error = QStringLiteral("sunucu bağlantıyı kapattı");
@@ -314,16 +345,68 @@ TlsClientSession::Result TlsClientSession::write(const char *data, qint64 size)
     return result;
 }
 
+TlsClientSession::Status TlsClientSession::flush()
+{
+    const auto sendSome = [this](const char *data, qint64 size) -> qint64 {
+        for (;;) {
+            const ssize_t n = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n >= 0 || errno != EINTR)
+                return n;
+        }
+    };
+    // First what the socket did not take last time, then what TLS queued since.
+    while (m_pendingPos < m_pending.size()) {
+        const qint64 n = sendSome(m_pending.constData() + m_pendingPos,
+                                  m_pending.size() - m_pendingPos);
+        if (n < 0)
+            return sendFailure();
+        m_pendingPos += n;
+    }
+    m_pending.clear();
+    m_pendingPos = 0;
+    char *data = nullptr;
+    long queued = BIO_get_mem_data(m_out, &data);
+    while (queued > 0) {
+        const qint64 n = sendSome(data, queued);
+        if (n < 0) {
+            m_pending = QByteArray(data, queued);
+            (void)BIO_reset(m_out);
+            return sendFailure();
+        }
+        data += n;
+        queued -= long(n);
+    }
+    (void)BIO_reset(m_out);
+    return Status::Done;
+}
+
+TlsClientSession::Status TlsClientSession::sendFailure()
+{
+    if (errno == EAGAIN || errno == EWOULDBLOCK)
+        return Status::WantWrite;
+    m_error = QString::fromLocal8Bit(std::strerror(errno));
+    return Status::Failed;
+}
+
+TlsClientSession::Status TlsClientSession::flushBeforeRead()
+{
+    const Status sent = flush();
+    return sent == Status::Done ? Status::WantRead : sent;
+}
+
 bool TlsClientSession::hasBuffered() const
 {
-    return SSL_pending(m_ssl) > 0;
+    // Read ahead: records may wait in TLS's buffer, not yet decrypted.
+    return SSL_has_pending(m_ssl) == 1;
 }
 
 void TlsClientSession::shutdown()
 {
     ERR_clear_error();
-    if (SSL_is_init_finished(m_ssl))
+    if (SSL_is_init_finished(m_ssl)) {
         SSL_shutdown(m_ssl);
+        flush();
+    }
     ERR_clear_error();
 }
 

@@ -14,6 +14,11 @@
 // A TlsClientSession runs on a connected non-blocking socket; it never waits
 // itself: each operation says whether the socket must become readable or
 // writable first, and the owner waits with its own timeouts.
+//
+// What TLS writes is queued and sent by flush() (and before any wait for the
+// server), so that the last flight of the handshake and the first request leave
+// in one segment: the server reads them in one wake-up. Records are read ahead,
+// several per system call.
 
 #include <QByteArray>
 #include <QString>
@@ -21,6 +26,7 @@
 #include <cstddef>
 
 struct ssl_st;
+struct bio_st;
 
 namespace orvan {
 
@@ -53,8 +59,13 @@ public:
     // rather than the network.
     Status handshake();
     Result read(char *data, qint64 size);
+    // Encrypts and queues the bytes; flush() sends them.
     Result write(const char *data, qint64 size);
-    // Decrypted bytes waiting to be read, so the socket need not be polled.
+    // Sends what is queued: Done when all of it went out, WantWrite when the
+    // socket is full, Failed (error()) when the connection broke.
+    Status flush();
+    // Bytes read from the socket and not yet taken by read(), so the socket
+    // need not be polled.
     bool hasBuffered() const;
     // Sends the closing alert (best effort, never waits).
     void shutdown();
@@ -68,8 +79,16 @@ public:
 
 private:
     Result failure(int code, int rc);
+    // Sends queued output before the caller waits for the server.
+    Status flushBeforeRead();
+    // WantWrite for a full socket, else Failed with error() set from errno.
+    Status sendFailure();
 
     ssl_st *m_ssl = nullptr;
+    bio_st *m_out = nullptr; // records waiting to be sent, owned by m_ssl
+    int m_fd = -1;
+    QByteArray m_pending; // taken from m_out, not yet accepted by the socket
+    qsizetype m_pendingPos = 0;
     QByteArray m_key;
     QString m_error;
     bool m_trustFailure = false;
