@@ -143,7 +143,9 @@ private:
     std::map<std::string, SSL_SESSION *> m_sessions;
 };
 
-QString verifyReason(long result)
+} // namespace
+
+QString certificateFailureReason(long result)
 {
     switch (result) {
     case X509_V_ERR_CERT_HAS_EXPIRED:
@@ -167,7 +169,10 @@ QString verifyReason(long result)
     }
 }
 
-} // namespace
+x509_store_st *trustedCaStore()
+{
+    return SSL_CTX_get_cert_store(ClientContext::instance().ctx());
+}
 
 QByteArray extraTrustedCaPem()
 {
@@ -276,7 +281,7 @@ TlsClientSession::Status TlsClientSession::handshake()
     const long verify = SSL_get_verify_result(m_ssl);
     const int reason = ERR_GET_REASON(ERR_peek_last_error());
     if (verify != X509_V_OK && reason == SSL_R_CERTIFICATE_VERIFY_FAILED) {
-        m_error = verifyReason(verify);
+        m_error = certificateFailureReason(verify);
         m_trustFailure = true;
     } else if (reason == SSL_R_WRONG_VERSION_NUMBER || reason == SSL_R_PACKET_LENGTH_TOO_LONG
                || reason == SSL_R_HTTP_REQUEST) {

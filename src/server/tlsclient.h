@@ -27,6 +27,7 @@
 
 struct ssl_st;
 struct bio_st;
+struct x509_store_st;
 
 namespace orvan {
 
@@ -104,5 +105,13 @@ void forgetTlsSessions();
 // Every CA certificate the client trusts beside the system's store (PEM): the
 // build's, and those added for tests.
 QByteArray extraTrustedCaPem();
+
+// The store the client verifies servers against: the system's CAs and the extra
+// ones above. Shared and never freed; safe to verify with from any thread.
+x509_store_st *trustedCaStore();
+
+// Why a certificate did not verify (an OpenSSL verification result), in the
+// words of the connection messages.
+QString certificateFailureReason(long verifyResult);
 
 } // namespace orvan

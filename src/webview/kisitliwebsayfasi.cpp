@@ -1,9 +1,11 @@
 #include "kisitliwebsayfasi.h"
 
 #include "app/kabukac.h"
+#include "server/certificatecheck.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QSslCertificate>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -50,7 +52,31 @@ KisitliWebSayfasi::KisitliWebSayfasi(const QUrl &sunucu, QObject *parent)
                 emit reddedildi(indirme->url());
                 indirme->cancel();
             });
+    connect(this, &QWebEnginePage::certificateError, this,
+            &KisitliWebSayfasi::sertifikaHatasi);
     qApp->installEventFilter(this);
+}
+
+void KisitliWebSayfasi::sertifikaHatasi(const QWebEngineCertificateError &hata)
+{
+    // Left alone, the engine refuses the certificate.
+    if (hata.type() != QWebEngineCertificateError::CertificateAuthorityInvalid
+        || !hata.isOverridable())
+        return;
+    QList<QByteArray> zincir;
+    const QList<QSslCertificate> sertifikalar = hata.certificateChain();
+    for (const QSslCertificate &sertifika : sertifikalar)
+        zincir << sertifika.toDer();
+    const CertificateCheck sonuc = checkServerCertificate(zincir, hata.url().host());
+    QWebEngineCertificateError karar = hata;
+    karar.defer();
+    if (sonuc.trusted) {
+        karar.acceptCertificate();
+    } else {
+        std::fprintf(stderr, "orvan-b2b: %s: %s\n", qPrintable(hata.url().host()),
+                     qPrintable(sonuc.reason));
+        karar.rejectCertificate();
+    }
 }
 
 bool KisitliWebSayfasi::eventFilter(QObject *nesne, QEvent *olay)

@@ -7,9 +7,16 @@
 // only when the user clicked it; other addresses ("file:", "qrc:", "data:" ...),
 // downloads and windows opened by scripts are refused. The page keeps its cookies
 // and cache in memory only.
+//
+// The web engine trusts only the system's CAs. A server certificate it refuses
+// for an unknown CA alone is taken when the chain verifies as the client's own
+// connections would (the system's CAs plus the CA the client was built with,
+// the host, the dates); any other certificate fault stays refused, with the
+// engine's own error page.
 
 #include <QElapsedTimer>
 #include <QUrl>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 
 namespace orvan {
@@ -37,6 +44,8 @@ protected:
     bool eventFilter(QObject *nesne, QEvent *olay) override;
 
 private:
+    void sertifikaHatasi(const QWebEngineCertificateError &hata);
+
     QUrl m_sunucu;
     // Since the user last clicked or pressed a key in the view: a script's own
     // "link click" does not count as the user's.

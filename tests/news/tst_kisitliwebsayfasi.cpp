@@ -2,10 +2,17 @@
 // our own: a link on the same server is followed; a link to another site is not
 // followed inside the view and opens in the desktop's browser only after the
 // user's own click; a script's navigation or "click" elsewhere, a "file:" link,
-// a download and a window opened by a script are refused.
+// a download and a window opened by a script are refused. An https page whose
+// certificate comes from the client's own extra CA is shown; a wrong name, an
+// expired certificate or an unknown CA are refused before any request.
 
 #include "app/kabukac.h"
 #include "webview/kisitliwebsayfasi.h"
+
+#ifdef ORVAN_TEST_TLS
+#include "tlstestserver.h"
+#include <QTemporaryDir>
+#endif
 
 #include <QDir>
 #include <QScreen>
@@ -107,6 +114,10 @@ private slots:
     void sunucuKurali_data();
     void sunucuKurali();
     void gorunumSunucudaKalir();
+#ifdef ORVAN_TEST_TLS
+    void httpsSayfasiYalnizcaDogrulanincaGosterilir_data();
+    void httpsSayfasiYalnizcaDogrulanincaGosterilir();
+#endif
 };
 
 void TestKisitliWebSayfasi::sunucuKurali_data()
@@ -193,6 +204,41 @@ void TestKisitliWebSayfasi::gorunumSunucudaKalir()
     QVERIFY(!sunucu.yollar.contains("/etc/hostname"));
     setKabukAcici({});
 }
+
+#ifdef ORVAN_TEST_TLS
+void TestKisitliWebSayfasi::httpsSayfasiYalnizcaDogrulanincaGosterilir_data()
+{
+    QTest::addColumn<QString>("sertifika");
+    QTest::addColumn<bool>("gosterilir");
+    QTest::newRow("yapının CA'sı") << "server.pem" << true;
+    QTest::newRow("başka ad") << "wronghost.pem" << false;
+    QTest::newRow("süresi dolmuş") << "expired.pem" << false;
+    QTest::newRow("bilinmeyen CA") << "unknownca.pem" << false;
+}
+
+void TestKisitliWebSayfasi::httpsSayfasiYalnizcaDogrulanincaGosterilir()
+{
+    QFETCH(QString, sertifika);
+    QFETCH(bool, gosterilir);
+    static QTemporaryDir klasor;
+    static const bool sertifikalar = test::makeTestCertificates(klasor.path());
+    QVERIFY(sertifikalar);
+    test::SmallAnswerServer sunucu(test::testTlsContext(klasor.path(), sertifika));
+    const QUrl adres(QStringLiteral("https://localhost:%1/").arg(sunucu.port()));
+    QWebEngineView gorunum;
+    auto *sayfa = new KisitliWebSayfasi(adres, &gorunum);
+    gorunum.setPage(sayfa);
+    QSignalSpy yuklendi(sayfa, &QWebEnginePage::loadFinished);
+    gorunum.load(adres);
+    QTRY_COMPARE_WITH_TIMEOUT(yuklendi.size(), 1, 20000);
+    QCOMPARE(yuklendi.at(0).at(0).toBool(), gosterilir);
+    QCOMPARE(sunucu.requests() > 0, gosterilir);
+    if (gosterilir) {
+        const QString metin = betik(sayfa, QStringLiteral("document.body.innerText")).toString();
+        QCOMPARE(metin, QString::fromLatin1(test::SmallAnswerServer::answer));
+    }
+}
+#endif
 
 int main(int argc, char **argv)
 {

@@ -2,15 +2,19 @@
 // certificates made for the run by openssl: a verified server is called and its
 // session resumed on the next connection; a server that cannot be verified, or
 // that answers plain HTTP, is refused with a message naming host and reason, at
-// the first attempt, and receives no request.
+// the first attempt, and receives no request. A certificate chain presented to
+// the embedded web views is trusted only on the same terms.
 
 #include "server/baglan.h"
+#include "server/certificatecheck.h"
 #include "server/serverconnection.h"
 #include "server/servererror.h"
 #include "server/tlsclient.h"
 
 #include "tlstestserver.h"
 
+#include <QFile>
+#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -208,6 +212,53 @@ private slots:
         QVERIFY(received.startsWith('\x16'));
         QVERIFY(!received.contains("POST"));
         QVERIFY(!received.contains("datasnap"));
+    }
+
+    void webViewChainIsTrustedOnlyAsTheClientWould_data()
+    {
+        // Files of the run's folder, server certificate first; "garbage" is not
+        // a certificate.
+        QTest::addColumn<QStringList>("chain");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("reason"); // empty: trusted
+        const QStringList server {"server.pem"};
+        QTest::newRow("host name") << server << "localhost" << "";
+        QTest::newRow("address") << server << "127.0.0.1" << "";
+        QTest::newRow("with its CA sent along") << QStringList {"server.pem", "ca.pem"}
+                                                << "localhost" << "";
+        QTest::newRow("other name") << server << "other.example" << "adına verilmemiş";
+        QTest::newRow("other address") << server << "127.0.0.2" << "adına verilmemiş";
+        QTest::newRow("wrong host") << QStringList {"wronghost.pem"} << "localhost"
+                                    << "adına verilmemiş";
+        QTest::newRow("expired") << QStringList {"expired.pem"} << "localhost"
+                                 << "süresi dolmuş";
+        QTest::newRow("unknown CA") << QStringList {"unknownca.pem"} << "localhost"
+                                    << "sertifika makamı vermemiş";
+        QTest::newRow("unknown CA, its CA sent along")
+            << QStringList {"unknownca.pem", "other-ca.pem"} << "localhost"
+            << "sertifika makamı vermemiş";
+        QTest::newRow("the CA as server") << QStringList {"ca.pem"} << "localhost"
+                                          << "adına verilmemiş";
+        QTest::newRow("not a certificate") << QStringList {"garbage"} << "localhost"
+                                           << "okunamadı";
+        QTest::newRow("no chain") << QStringList {} << "localhost" << "okunamadı";
+    }
+
+    void webViewChainIsTrustedOnlyAsTheClientWould()
+    {
+        QFETCH(QStringList, chain);
+        QFETCH(QString, host);
+        QFETCH(QString, reason);
+        QList<QByteArray> der;
+        for (const QString &file : chain) {
+            const QList<QSslCertificate> read =
+                QSslCertificate::fromPath(m_dir.filePath(file), QSsl::Pem);
+            der << (read.isEmpty() ? QByteArray("\x30\x03\x02\x01\x01")
+                                   : read.first().toDer());
+        }
+        const CertificateCheck check = checkServerCertificate(der, host);
+        QCOMPARE(check.trusted, reason.isEmpty());
+        QVERIFY2(check.reason.contains(reason), qPrintable(check.reason));
     }
 };
 
