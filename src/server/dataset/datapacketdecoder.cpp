@@ -1,6 +1,7 @@
 #include "datapacketdecoder.h"
 
 #include "datasetstorage.h"
+#include "hexdigit.h"
 #include "utf8text.h"
 #include "valueparse.h"
 
@@ -97,17 +98,6 @@ bool isXmlChar(uint code)
 {
     return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
             || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // How the values of one field are read from the ROW attributes.
@@ -412,7 +402,7 @@ bool PacketReader::readReference(const char *&q, std::string *out)
             return fail(QStringLiteral("empty character reference"));
         }
         for (; d < semicolon; ++d) {
-            const int v = hex ? hexValue(*d) : (*d >= '0' && *d <= '9' ? *d - '0' : -1);
+            const int v = hex ? hexDigit(*d) : (*d >= '0' && *d <= '9' ? *d - '0' : -1);
             if (v < 0 || code > 0x10FFFF) {
                 m_p = q;
                 return fail(QStringLiteral("invalid character reference"));
@@ -1175,8 +1165,8 @@ bool PacketReader::appendValue(PacketColumn &c, const char *p, const char *end,
             return false;
         QByteArray bytes((end - p) / 2, Qt::Uninitialized);
         for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const int high = hexValue(p[2 * i]);
-            const int low = hexValue(p[2 * i + 1]);
+            const int high = hexDigit(p[2 * i]);
+            const int low = hexDigit(p[2 * i + 1]);
             if (high < 0 || low < 0)
                 return false;
             bytes[i] = char(high * 16 + low);
