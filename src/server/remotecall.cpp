@@ -15,11 +15,12 @@ QByteArray remoteMethodPath(const ServerConnection &connection, const char *clas
 }
 
 ResultList callRemote(ServerConnection &connection, const char *className, const char *method,
-                      const QByteArray &arguments)
+                      const QByteArray &arguments, bool firstIsString)
 {
     const QByteArray body = "{\"_parameters\":[" + arguments + "]}";
-    HttpResponse response
-        = connection.post(remoteMethodPath(connection, className, method), body);
+    FirstStringReader reader;
+    HttpResponse response = connection.post(remoteMethodPath(connection, className, method),
+                                            body, firstIsString ? &reader : nullptr);
     const QString where = QLatin1String(className) + QLatin1Char('.') + QLatin1String(method);
 
     if (response.status != 200) {
@@ -38,7 +39,7 @@ ResultList callRemote(ServerConnection &connection, const char *className, const
     }
 
     try {
-        return splitResultList(std::move(response.body));
+        return splitResultList(std::move(response.body), reader);
     } catch (const ServerError &error) {
         throw ServerError(ServerError::Protocol,
                           error.message() + QStringLiteral(" (%1)").arg(where));

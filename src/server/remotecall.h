@@ -17,8 +17,10 @@ namespace orvan {
 // Returns the JSON text of each value of the result list (see resultlist.h). Raises a Server
 // ServerError carrying the server's text (and status) for an error answer, a Protocol one for an
 // answer that is not {"result":[...]}, a Transport one when the exchange fails.
+// With firstIsString, a first value that is a string is decoded while the answer
+// arrives and handed over decoded (ResultList::firstIsDecoded).
 ResultList callRemote(ServerConnection &connection, const char *className, const char *method,
-                      const QByteArray &arguments);
+                      const QByteArray &arguments, bool firstIsString = false);
 
 // The request path of a method, e.g. /datasnap/rest/TServerMethods1/%22KargoVer%22/
 QByteArray remoteMethodPath(const ServerConnection &connection, const char *className,

@@ -82,6 +82,61 @@ private:
     throw ServerError(ServerError::Protocol, QStringLiteral("Sunucu cevabı geçerli JSON değil."));
 }
 
+// The members of the answer's object after its '{' (or after a member), up to
+// and with the closing '}'; the last "result" array gives the list's items.
+void readMembers(Scanner &s, ResultList &list, bool &found)
+{
+    QList<QByteArrayView> &items = list.items;
+    do {
+        if (s.peek() != '"')
+            notJson();
+        const char *keyStart = s.p;
+        if (!s.skipString())
+            notJson();
+        const bool isResult = QByteArrayView(keyStart, s.p - keyStart) == "\"result\"";
+        if (!s.take(':'))
+            notJson();
+        if (isResult && s.peek() == '[') {
+            found = true;
+            items.clear();
+            list.firstIsDecoded = false;
+            s.take('[');
+            if (!s.take(']')) {
+                do {
+                    s.skipSpace();
+                    const char *start = s.p;
+                    if (!s.skipValue())
+                        notJson();
+                    items.append(QByteArrayView(start, s.p - start));
+                } while (s.take(','));
+                if (!s.take(']'))
+                    notJson();
+            }
+        } else if (!s.skipValue()) {
+            notJson();
+        }
+    } while (s.take(','));
+    if (!s.take('}'))
+        notJson();
+}
+
+void finishList(Scanner &s, bool found)
+{
+    s.skipSpace();
+    if (!s.atEnd())
+        notJson();
+    if (!found) {
+        throw ServerError(ServerError::Protocol,
+                          QStringLiteral("Sunucu cevabı beklenen biçimde değil: "
+                                         "\"result\" listesi yok."));
+    }
+}
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
 } // namespace
 
 ResultList splitResultList(QByteArray body)
@@ -92,48 +147,84 @@ ResultList splitResultList(QByteArray body)
     Scanner s(text.constData(), text.constData() + text.size());
     if (!s.take('{'))
         notJson();
-    QList<QByteArrayView> &items = list.items;
     bool found = false;
-    if (!s.take('}')) {
-        do {
-            if (s.peek() != '"')
-                notJson();
-            const char *keyStart = s.p;
-            if (!s.skipString())
-                notJson();
-            const bool isResult = QByteArrayView(keyStart, s.p - keyStart) == "\"result\"";
-            if (!s.take(':'))
-                notJson();
-            if (isResult && s.peek() == '[') {
-                found = true;
-                items.clear();
-                s.take('[');
-                if (!s.take(']')) {
-                    do {
-                        s.skipSpace();
-                        const char *start = s.p;
-                        if (!s.skipValue())
-                            notJson();
-                        items.append(QByteArrayView(start, s.p - start));
-                    } while (s.take(','));
-                    if (!s.take(']'))
-                        notJson();
+    if (!s.take('}'))
+        readMembers(s, list, found);
+    finishList(s, found);
+    return list;
+}
+
+void FirstStringReader::arrived(char *body, qint64 have, qint64 size)
+{
+    const bool final = have == size;
+    if (m_state == State::Start) {
+        // {"result":[" with blanks between the parts: the answer's usual start.
+        static const char *const parts[] = {"{", "\"result\"", ":", "[", "\""};
+        qint64 at = 0;
+        for (const char *part : parts) {
+            while (at < have && isJsonSpace(body[at]))
+                ++at;
+            for (const char *want = part; *want; ++want, ++at) {
+                if (at == have) {
+                    if (final)
+                        m_state = State::Declined;
+                    return; // or wait for more of it
                 }
-            } else if (!s.skipValue()) {
-                notJson();
+                if (body[at] != *want) {
+                    m_state = State::Declined;
+                    return;
+                }
             }
-        } while (s.take(','));
-        if (!s.take('}'))
-            notJson();
+        }
+        m_state = State::String;
+        m_in = at;
+        m_out = 0;
     }
-    s.skipSpace();
-    if (!s.atEnd())
+    if (m_state != State::String)
+        return;
+    // Decoded over the answer's bytes from the body's start: the output never
+    // overtakes the input.
+    const char *p = body + m_in;
+    char *out = body + m_out;
+    const jsonscan::Arrival arrival = jsonscan::unescapeArriving(p, body + have, out, final);
+    m_in = p - body;
+    m_out = out - body;
+    if (arrival == jsonscan::Arrival::Closed)
+        m_state = State::Closed;
+    else if (arrival == jsonscan::Arrival::Broken)
+        m_state = State::Broken;
+}
+
+ResultList splitResultList(QByteArray body, const FirstStringReader &reader)
+{
+    using State = FirstStringReader::State;
+    if (reader.m_state == State::Start || reader.m_state == State::Declined)
+        return splitResultList(std::move(body));
+    if (reader.m_state != State::Closed || reader.m_in >= body.size())
         notJson();
-    if (!found) {
-        throw ServerError(ServerError::Protocol,
-                          QStringLiteral("Sunucu cevabı beklenen biçimde değil: "
-                                         "\"result\" listesi yok."));
+    ResultList list;
+    list.body = std::move(body);
+    const QByteArray &text = list.body;
+    list.items.append(QByteArrayView(text.constData(), reader.m_out));
+    list.firstIsDecoded = true;
+    // The rest of the list after the string's closing quote, then the rest of
+    // the object.
+    Scanner s(text.constData() + reader.m_in + 1, text.constData() + text.size());
+    while (s.take(',')) {
+        s.skipSpace();
+        const char *start = s.p;
+        if (!s.skipValue())
+            notJson();
+        list.items.append(QByteArrayView(start, s.p - start));
     }
+    if (!s.take(']'))
+        notJson();
+    bool found = true;
+    if (s.take(','))
+        readMembers(s, list, found);
+    else if (!s.take('}'))
+        notJson();
+    finishList(s, found);
     return list;
 }
 
@@ -160,8 +251,14 @@ bool takeJsonString(ResultList &list, qsizetype index, QByteArray &utf8)
 {
     utf8.clear();
     const QByteArrayView text = list.items.value(index);
+    const bool decoded = index == 0 && list.firstIsDecoded && !list.items.isEmpty();
     QByteArray body = std::move(list.body);
     list = ResultList();
+    if (decoded) {
+        body.truncate(text.size());
+        utf8 = std::move(body);
+        return true;
+    }
     if (text.size() < 2 || text.front() != '"' || text.back() != '"')
         return false;
     const qsizetype offset = text.data() - body.constData();

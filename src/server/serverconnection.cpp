@@ -388,18 +388,29 @@ QByteArray ServerConnection::readLine()
     }
 }
 
-QByteArray ServerConnection::readExactly(qint64 count)
+QByteArray ServerConnection::readExactly(qint64 count, ArrivingBody *arriving)
 {
-    // What is already buffered, then the rest read straight into a buffer of
-    // the final size (a large answer is neither grown step by step nor copied).
-    const qint64 buffered = qMin<qint64>(count, m_in.size() - m_inPos);
+    // Read straight into a buffer of the final size: a large answer is neither
+    // grown step by step nor copied.
     QByteArray data(count, Qt::Uninitialized);
     askForLargePages(data.data(), count);
-    std::memcpy(data.data(), m_in.constData() + m_inPos, size_t(buffered));
+    readInto(data, 0, count, arriving);
+    return data;
+}
+
+void ServerConnection::readInto(QByteArray &data, qsizetype from, qint64 count,
+                                ArrivingBody *arriving)
+{
+    // What is already buffered, then the rest from the socket.
+    char *target = data.data() + from;
+    const qint64 buffered = qMin<qint64>(count, m_in.size() - m_inPos);
+    std::memcpy(target, m_in.constData() + m_inPos, size_t(buffered));
     m_inPos += buffered;
     qint64 have = buffered;
+    if (arriving)
+        arriving->arrived(target, have, count);
     while (have < count) {
-        const qint64 n = receive(data.data() + have, count - have);
+        const qint64 n = receive(target + have, count - have);
         if (n == 0) {
             failTransport(QStringLiteral("Sunucu bağlantısı cevap tamamlanmadan kapandı "
                                          "(%1 bayt beklenirken %2 bayt geldi).")
@@ -407,8 +418,9 @@ QByteArray ServerConnection::readExactly(qint64 count)
                               .arg(have));
         }
         have += n;
+        if (arriving)
+            arriving->arrived(target, have, count);
     }
-    return data;
 }
 
 void ServerConnection::waitReadable()
@@ -427,7 +439,7 @@ void ServerConnection::waitReadable()
     }
 }
 
-HttpResponse ServerConnection::readResponse(bool &closeAfter)
+HttpResponse ServerConnection::readResponse(bool &closeAfter, ArrivingBody *arriving)
 {
     for (;;) {
         const QByteArray statusLine = readLine();
@@ -474,23 +486,33 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter)
         HttpResponse response;
         response.status = status;
         if (chunked) {
+            // Each chunk's data is read straight to its place in the body, whose
+            // room grows by doubling (a large body moves seldom, if ever).
+            QByteArray &body = response.body;
+            qsizetype used = 0;
             for (;;) {
                 const QByteArray sizeLine = readLine();
                 const QByteArray hex = sizeLine.split(';').first().trimmed();
                 const qint64 size = hex.toLongLong(&ok, 16);
-                if (!ok || size < 0 || response.body.size() + size > maxBodySize)
+                if (!ok || size < 0 || used + size > maxBodySize)
                     failProtocol(QStringLiteral("geçersiz parça uzunluğu"));
                 if (size == 0)
                     break;
-                response.body += readExactly(size);
+                if (used + size > body.capacity())
+                    body.reserve(qMax<qsizetype>(used + size, 2 * body.capacity()));
+                body.resize(used + size);
+                readInto(body, used, size);
+                used += size;
                 if (!readLine().isEmpty())
                     failProtocol(QStringLiteral("parça sonu eksik"));
             }
             while (!readLine().isEmpty()) {
                 // trailer fields are not used
             }
+            if (body.capacity() - used > qMax<qsizetype>(used / 4, 64 * 1024))
+                body.squeeze();
         } else if (contentLength >= 0) {
-            response.body = readExactly(contentLength);
+            response.body = readExactly(contentLength, status == 200 ? arriving : nullptr);
         } else if (status == 204 || status == 304) {
             // no body
         } else {
@@ -530,7 +552,8 @@ bool ServerConnection::closedByServer() const
     return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
-HttpResponse ServerConnection::post(const QByteArray &path, const QByteArray &body)
+HttpResponse ServerConnection::post(const QByteArray &path, const QByteArray &body,
+                                    ArrivingBody *arriving)
 {
     // A connection the server has closed after a complete answer (its choice
     // under HTTP/1.1, e.g. when idle) is established again before anything of
@@ -568,7 +591,7 @@ HttpResponse ServerConnection::post(const QByteArray &path, const QByteArray &bo
     m_inPos = 0;
     sendAll(request);
     bool closeAfter = false;
-    HttpResponse response = readResponse(closeAfter);
+    HttpResponse response = readResponse(closeAfter, arriving);
     if (closeAfter || m_inPos != m_in.size()) {
         close();
         m_reopen = true;

@@ -28,6 +28,17 @@ struct HttpResponse
     QByteArray body;
 };
 
+// Sees a successful answer's body while it arrives, in the buffer it is read
+// into: after each read, the first `have` of its `size` bytes are there (the
+// last call has have == size). It may rewrite the bytes before `have` in place;
+// the answer then carries them as rewritten. Used for bodies of a known length.
+class ArrivingBody
+{
+public:
+    virtual ~ArrivingBody() = default;
+    virtual void arrived(char *body, qint64 have, qint64 size) = 0;
+};
+
 class ServerConnection
 {
 public:
@@ -89,7 +100,10 @@ public:
     // established again first (nothing of a request is ever sent twice). Any
     // failure on the way closes the connection and raises a Transport
     // ServerError; an answer that breaks HTTP framing raises a Protocol one.
-    HttpResponse post(const QByteArray &path, const QByteArray &body);
+    // With `arriving`, a 200 answer's body of a known length is shown to it
+    // while it arrives.
+    HttpResponse post(const QByteArray &path, const QByteArray &body,
+                      ArrivingBody *arriving = nullptr);
 
 private:
     void connectSocket();
@@ -102,8 +116,11 @@ private:
     void waitReadable(); // up to the read timeout
     void waitWritable(); // up to the read timeout
     QByteArray readLine();
-    QByteArray readExactly(qint64 count);
-    HttpResponse readResponse(bool &closeAfter);
+    QByteArray readExactly(qint64 count, ArrivingBody *arriving = nullptr);
+    // Reads `count` bytes into the end of `data`, which has room for them.
+    void readInto(QByteArray &data, qsizetype from, qint64 count,
+                  ArrivingBody *arriving = nullptr);
+    HttpResponse readResponse(bool &closeAfter, ArrivingBody *arriving);
     [[noreturn]] void failTransport(const QString &text);
     [[noreturn]] void failProtocol(const QString &text);
     QString endpoint() const;

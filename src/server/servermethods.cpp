@@ -21,11 +21,12 @@ TServerMethods1Client::TServerMethods1Client(ServerConnection &connection)
 TServerMethods1Client::~TServerMethods1Client() = default;
 
 ResultList TServerMethods1Client::invoke(const char *method, int resultCount,
-                                         const QByteArray &arguments)
+                                         const QByteArray &arguments, bool firstIsString)
 {
     m_method = method;
     m_owned.erase(m_method);
-    ResultList result = callRemote(m_connection, "TServerMethods1", method, arguments);
+    ResultList result
+        = callRemote(m_connection, "TServerMethods1", method, arguments, firstIsString);
     if (result.size() != resultCount) {
         throw ServerError(ServerError::Protocol,
                           QStringLiteral("Sunucu cevabı beklenen biçimde değil: %1 için %2 değer "
@@ -267,7 +268,7 @@ const TableReader *TServerMethods1Client::FaturaGetir(qint32 carino, qint32 idno
 
 QByteArray TServerMethods1Client::KampanyaliVer2(qint32 cario, qint32 satici)
 {
-    return resultDataPacket(call("KampanyaliVer2", 1, cario, satici), 0);
+    return resultDataPacket(callForDataPacket("KampanyaliVer2", 1, cario, satici), 0);
 }
 
 const TableReader *TServerMethods1Client::KargolarVer(qint32 gn)
@@ -414,7 +415,7 @@ void TServerMethods1Client::SepetSecimGuncelle(qint32 sirano, qint32 secim)
 
 QByteArray TServerMethods1Client::SepetVer2(qint32 carino)
 {
-    return resultDataPacket(call("SepetVer2", 1, carino), 0);
+    return resultDataPacket(callForDataPacket("SepetVer2", 1, carino), 0);
 }
 
 const TableReader *TServerMethods1Client::SiparisAyrintisi2(qint32 carino, qint32 idnosu)
@@ -439,7 +440,7 @@ bool TServerMethods1Client::SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qin
 QByteArray TServerMethods1Client::StokAraGetirOrvan(const QString &kod,
                                                     std::unique_ptr<TSonucBilgisi> bilgi)
 {
-    return resultDataPacket(call("StokAraGetirOrvan", 1, kod, std::move(bilgi)), 0);
+    return resultDataPacket(callForDataPacket("StokAraGetirOrvan", 1, kod, std::move(bilgi)), 0);
 }
 
 const TableReader *TServerMethods1Client::Tahsilat(qint32 idnosu)
@@ -464,7 +465,7 @@ TTusSonuclari *TServerMethods1Client::TusSonuclariVer(std::unique_ptr<TSonucBilg
 
 QByteArray TServerMethods1Client::YenilerVer2(qint32 carino)
 {
-    return resultDataPacket(call("YenilerVer2", 1, carino), 0);
+    return resultDataPacket(callForDataPacket("YenilerVer2", 1, carino), 0);
 }
 
 } // namespace orvan

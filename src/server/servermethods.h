@@ -139,7 +139,17 @@ private:
         (appendArgument(arguments, std::forward<Args>(args)), ...);
         return invoke(method, resultCount, arguments);
     }
-    ResultList invoke(const char *method, int resultCount, const QByteArray &arguments);
+    // The same for a method whose first result is a data packet, decoded while
+    // the answer arrives.
+    template <typename... Args>
+    ResultList callForDataPacket(const char *method, int resultCount, Args &&...args)
+    {
+        QByteArray arguments;
+        (appendArgument(arguments, std::forward<Args>(args)), ...);
+        return invoke(method, resultCount, arguments, true);
+    }
+    ResultList invoke(const char *method, int resultCount, const QByteArray &arguments,
+                      bool firstIsString = false);
 
     static void appendArgument(QByteArray &out, qint32 value);
     static void appendArgument(QByteArray &out, double value);

@@ -2,6 +2,9 @@
 // text of its values, each string decoded both into a buffer of its own and in
 // place over the answer's bytes, and byte arrays read. The two string decodings
 // must agree, and a value handed over as text must be the value the split found.
+// The same answer read as a data packet's call reads it, its first string decoded
+// while the answer arrives in pieces, must give the same list and text, or fail
+// where the usual reading fails.
 
 #include "server/resultlist.h"
 #include "server/servererror.h"
@@ -9,6 +12,7 @@
 #include <QByteArray>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -26,11 +30,61 @@ bool split(const QByteArray &body, orvan::ResultList &list)
     }
 }
 
+// The answer arriving in pieces of a size taken from its first byte.
+bool readArriving(const QByteArray &body, orvan::ResultList &list)
+{
+    QByteArray buffer(body.size(), Qt::Uninitialized);
+    const qsizetype step = body.isEmpty() ? 1 : 1 + static_cast<uchar>(body.front()) % 97;
+    orvan::FirstStringReader reader;
+    qsizetype have = 0;
+    do {
+        const qsizetype n = qMin(step, body.size() - have);
+        std::memcpy(buffer.data() + have, body.constData() + have, size_t(n));
+        have += n;
+        reader.arrived(buffer.data(), have, body.size());
+    } while (have < body.size());
+    try {
+        list = orvan::splitResultList(std::move(buffer), reader);
+        return true;
+    } catch (const orvan::ServerError &) {
+        return false;
+    }
+}
+
+void compareArriving(const QByteArray &body)
+{
+    orvan::ResultList usual;
+    const bool splits = split(QByteArray(body.constData(), body.size()), usual);
+    orvan::ResultList arrived;
+    if (!readArriving(body, arrived)) {
+        // Fails only where the usual reading fails: the split or the first string.
+        QByteArray text;
+        if (splits && !usual.isEmpty() && !orvan::takeJsonString(usual, 0, text))
+            return;
+        if (splits)
+            std::abort();
+        return;
+    }
+    if (!splits || arrived.size() != usual.size())
+        std::abort();
+    for (qsizetype i = arrived.firstIsDecoded ? 1 : 0; i < arrived.size(); ++i) {
+        if (arrived.at(i) != usual.at(i))
+            std::abort();
+    }
+    if (arrived.firstIsDecoded) {
+        QByteArray expected, text;
+        if (!orvan::takeJsonString(usual, 0, expected) || !orvan::takeJsonString(arrived, 0, text)
+            || text != expected)
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray body(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    compareArriving(body);
     orvan::ResultList list;
     if (!split(body, list))
         return 0;

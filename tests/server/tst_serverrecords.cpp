@@ -19,10 +19,30 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 
 using namespace orvan;
 
 namespace {
+
+// The result list of body as a call reads it when its first value is a data
+// packet: the body arrives in pieces of `step` bytes after a first one of
+// `first` bytes, and the first string is decoded while they arrive.
+ResultList readArriving(const QByteArray &body, qsizetype first, qsizetype step)
+{
+    QByteArray buffer(body.size(), Qt::Uninitialized);
+    FirstStringReader reader;
+    qsizetype have = qMin(first, body.size());
+    std::memcpy(buffer.data(), body.constData(), size_t(have));
+    reader.arrived(buffer.data(), have, body.size());
+    while (have < body.size()) {
+        const qsizetype n = qMin(step, body.size() - have);
+        std::memcpy(buffer.data() + have, body.constData() + have, size_t(n));
+        have += n;
+        reader.arrived(buffer.data(), have, body.size());
+    }
+    return splitResultList(std::move(buffer), reader);
+}
 
 QByteArray golden(const QString &name)
 {
@@ -364,6 +384,70 @@ private slots:
         QVERIFY(list.isEmpty());
         if (valid)
             QCOMPARE(inPlace, utf8);
+
+        // The same as the first value of an answer decoded while it arrives, cut
+        // into two pieces at every place and in pieces of a few bytes.
+        const QByteArray body = "{\"result\":[" + json + ",7]}";
+        for (qsizetype first = 0; first <= body.size(); ++first) {
+            for (qsizetype step : {qsizetype(1), qsizetype(5), body.size()}) {
+                if (step != body.size() && first % 16 != 0)
+                    continue;
+                ResultList arrived;
+                try {
+                    arrived = readArriving(body, first, step);
+                } catch (const ServerError &error) {
+                    QVERIFY2(!valid, qPrintable(QStringLiteral("cut at %1").arg(first)));
+                    QCOMPARE(error.kind(), ServerError::Protocol);
+                    continue;
+                }
+                QVERIFY(arrived.firstIsDecoded || json == "12");
+                QCOMPARE(arrived.size(), 2);
+                QCOMPARE(arrived.at(1), QByteArrayView("7"));
+                QByteArray decoded;
+                QCOMPARE(takeJsonString(arrived, 0, decoded), valid);
+                if (valid)
+                    QCOMPARE(decoded, utf8);
+            }
+        }
+    }
+
+    void answerFirstStringWhileArriving()
+    {
+        struct Case
+        {
+            const char *body;
+            bool decoded; // the first value decoded while the answer arrived
+            QList<QByteArray> rest; // the values after the first
+            qsizetype count = -1; // how many values, when not rest's and the first
+        };
+        const Case cases[] = {
+            {" { \"result\" : [ \"a\\\"b\" , 1 ] , \"x\" : 2 } ", true, {"1"}},
+            {"{\"result\":[\"ab\"]}", true, {}},
+            {"{\"x\":1,\"result\":[\"ab\"]}", false, {}},
+            {"{\"result\":[1,\"ab\"]}", false, {"\"ab\""}},
+            {"{\"result\":[]}", false, {}, 0},
+            // A later "result" member replaces the list, as for any answer.
+            {"{\"result\":[\"ab\"],\"result\":[3,4]}", false, {"4"}},
+        };
+        for (const Case &c : cases) {
+            ResultList list = readArriving(c.body, 3, 2);
+            QCOMPARE(list.firstIsDecoded, c.decoded);
+            QCOMPARE(list.size(), c.count >= 0 ? c.count : c.rest.size() + 1);
+            for (qsizetype i = 0; i < c.rest.size(); ++i)
+                QCOMPARE(list.at(i + 1), QByteArrayView(c.rest.at(i)));
+            if (c.decoded) {
+                QByteArray text;
+                QVERIFY(takeJsonString(list, 0, text));
+                QCOMPARE(text, QByteArray(c.body).contains("\\\"") ? "a\"b" : "ab");
+            }
+        }
+        // Cut short, left open, followed by what is not a list, a bad escape.
+        for (const char *broken :
+             {"{\"result\":[\"ab", "{\"result\":[\"ab\"", "{\"result\":[\"ab\"]",
+              "{\"result\":[\"ab\"]} x", "{\"result\":[\"a\\", "{\"result\":[\"ab\",]}",
+              "{\"result\":[\"a\\u12\"]}", ""}) {
+            QVERIFY_THROWS_EXCEPTION(ServerError, readArriving(broken, 2, 1));
+        }
     }
 
     void answerResultList()

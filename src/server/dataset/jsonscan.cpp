@@ -1,5 +1,7 @@
 #include "jsonscan.h"
 
+#include "hexdigit.h"
+
 #include <cstring>
 
 #ifdef __SSE2__
@@ -12,17 +14,6 @@
 namespace orvan::jsonscan {
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool hex4(const char *p, const char *end, uint &value)
 {
@@ -373,7 +364,16 @@ const char *findValueEnd(const char *p, const char *end)
     return nullptr;
 }
 
-char *unescape(const char *p, const char *end, char *out, bool inPlace)
+namespace {
+
+enum class Stop { End, Quote, More, Broken };
+
+// The decoding behind unescape and unescapeArriving: from p towards end, until
+// the input ends (End), or, for a string still arriving, at a raw quote (Quote,
+// p at it) or an escape that may be cut by the end of what has arrived (More, p
+// at its backslash); Broken for anything invalid.
+template <bool Arriving>
+inline Stop unescapeCore(const char *&p, const char *end, char *&out, bool inPlace, bool final)
 {
 #ifdef __SSE2__
     static const bool canPack = __builtin_cpu_supports("ssse3");
@@ -438,8 +438,15 @@ char *unescape(const char *p, const char *end, char *out, bool inPlace)
         }
         if (p == end)
             break;
-        if (*p != '\\' || ++p == end)
-            return nullptr; // a raw quote or control character, or a lone backslash
+        if (Arriving && *p == '"')
+            return Stop::Quote;
+        if (*p != '\\')
+            return Stop::Broken; // a raw quote or control character
+        // The longest escape, a surrogate pair, takes twelve bytes.
+        if (Arriving && !final && end - p < 12)
+            return Stop::More;
+        if (++p == end)
+            return Stop::Broken; // a lone backslash
         switch (*p++) {
         case '"':
             *out++ = '"';
@@ -468,7 +475,7 @@ char *unescape(const char *p, const char *end, char *out, bool inPlace)
         case 'u': {
             uint code = 0;
             if (!hex4(p, end, code))
-                return nullptr;
+                return Stop::Broken;
             p += 4;
             if (code >= 0xd800 && code < 0xdc00) {
                 uint low = 0;
@@ -487,10 +494,32 @@ char *unescape(const char *p, const char *end, char *out, bool inPlace)
             break;
         }
         default:
-            return nullptr;
+            return Stop::Broken;
         }
     }
-    return out;
+    return Stop::End;
+}
+
+} // namespace
+
+char *unescape(const char *p, const char *end, char *out, bool inPlace)
+{
+    return unescapeCore<false>(p, end, out, inPlace, true) == Stop::End ? out : nullptr;
+}
+
+Arrival unescapeArriving(const char *&p, const char *end, char *&out, bool final)
+{
+    switch (unescapeCore<true>(p, end, out, true, final)) {
+    case Stop::Quote:
+        return Arrival::Closed;
+    case Stop::More:
+        return Arrival::More;
+    case Stop::End:
+        return final ? Arrival::Broken : Arrival::More;
+    case Stop::Broken:
+        break;
+    }
+    return Arrival::Broken;
 }
 
 } // namespace orvan::jsonscan

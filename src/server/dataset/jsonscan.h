@@ -2,7 +2,8 @@
 
 // Byte-level helpers for the JSON text of server answers: finding the end of a
 // string and decoding its escapes (also in place, in the answer's own buffer).
-// Shared by the table decoder and the reader of result lists; strings are scanned sixteen bytes at a time where the processor allows it.
+// Shared by the table decoder and the reader of result lists; strings are
+// scanned sixteen bytes at a time where the processor allows it.
 
 #include <QtGlobal>
 
@@ -67,5 +68,17 @@ const char *findValueEnd(const char *p, const char *end);
 // with inPlace, out may be p itself or lie before it in the same buffer;
 // otherwise out must have room for (end - p) + 16 bytes.
 char *unescape(const char *p, const char *end, char *out, bool inPlace);
+
+// How far the decoding of a string still arriving got: it needs more bytes, it
+// reached the closing quote, or the string is invalid (as for unescape, or not
+// closed when no more bytes follow).
+enum class Arrival { More, Closed, Broken };
+
+// Decodes a JSON string's content in place while it arrives: from p up to end,
+// the bytes there so far, with out at or before p in the same buffer; p and
+// out move on over what was decoded. An escape that the end may have cut is
+// left for the next call (p stays at its backslash); final says that no byte
+// follows end. At Closed, p is at the closing quote.
+Arrival unescapeArriving(const char *&p, const char *end, char *&out, bool final);
 
 } // namespace orvan::jsonscan
