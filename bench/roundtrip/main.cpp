@@ -11,9 +11,13 @@
 // into a dataset the way a view loads it, against decoding the same rows alone:
 // a stock search as a data packet (about 40 MB) and a list as a JSON table.
 // For each: median times, the median ratio of a load to the decode right after
-// it (both under the same load of a busy machine), and the peak resident memory
-// of the load.
+// it (both under the same load of a busy machine) with the spread of those
+// ratios, and the peak resident memory of the load. The large answers are
+// served by a process of their own, prebuilt and written in one go, and one
+// load and one decode run untimed first (the first run's page faults and the
+// allocator's growth are not what a view's load costs).
 
+#include "answerprocess.h"
 #include "fakeserver.h"
 
 #include "server/dataset/datapacketdecoder.h"
@@ -39,7 +43,9 @@
 #include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace orvan;
@@ -52,6 +58,7 @@ constexpr int largeRows = 50000;
 constexpr int largeFields = 45;
 constexpr int largeRuns = 7;
 constexpr int partRuns = 3;
+constexpr int warmupRuns = 1;
 
 test::Exchange smallCall()
 {
@@ -196,6 +203,10 @@ double median(std::vector<double> values)
 LoadFigures measure(const std::function<int()> &load, const std::function<int()> &decode)
 {
     LoadFigures figures;
+    for (int i = 0; i < warmupRuns; ++i) {
+        load();
+        decode();
+    }
     std::vector<double> loads, decodes;
     for (int i = 0; i < largeRuns; ++i) {
         figures.peakMeasured = resetPeak() && figures.peakMeasured;
@@ -247,49 +258,64 @@ void print(const char *what, qsizetype answerBytes, const LoadFigures &f, const 
                 f.peakMb, f.peakMb / answerMb, peakTarget,
                 f.peakMeasured ? "" : " [peak could not be reset: since start]");
     std::printf("    (process peak %.1f MB over %.1f MB before the load, which include the\n"
-                "     answer's bytes held by the in-process test server)\n",
+                "     rows kept for the decode alone)\n",
                 f.processPeakMb, f.beforeMb);
 }
 
 // The parts of a data packet load, each timed on its own: the answer read from
-// the socket, the list split and the packet taken out of its JSON string (in
-// place), the decode. Medians of partRuns loads.
+// the socket with the packet taken out of its JSON string as it arrives, the
+// rest of the list split, the decode. Medians of partRuns loads; with the time
+// the reading thread spent on the processor while reading.
 void printPacketParts(ServerConnection &connection)
 {
-    std::vector<double> reads, strings, decodes;
+    std::vector<double> reads, readCpu, splits, decodes;
+    const auto cpuMs = [] {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
     for (int i = 0; i < partRuns; ++i) {
         connection.open();
+        FirstStringReader reader;
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = cpuMs();
         HttpResponse response = connection.post(
             remoteMethodPath(connection, "TServerMethods1", "SepetVer2"),
-            "{\"_parameters\":[12]}");
+            "{\"_parameters\":[12]}", &reader);
         reads.push_back(double(timer.nsecsElapsed()) / 1e6);
+        readCpu.push_back(cpuMs() - cpuStart);
         connection.close();
         timer.start();
-        ResultList list = splitResultList(std::move(response.body));
+        ResultList list = splitResultList(std::move(response.body), reader);
         QByteArray xml;
         takeJsonString(list, 0, xml);
-        strings.push_back(double(timer.nsecsElapsed()) / 1e6);
+        splits.push_back(double(timer.nsecsElapsed()) / 1e6);
         timer.start();
         DataSet data;
         decodeDataPacket(xml, data);
         decodes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("  parts (median of %d): read from the socket %.0f ms, packet out of its "
-                "JSON string %.0f ms, decode %.0f ms\n",
-                partRuns, median(reads), median(strings), median(decodes));
+    std::printf("  parts (median of %d): read from the socket with the packet taken out of "
+                "its JSON string as it arrives %.0f ms (%.0f ms of it on the processor), rest "
+                "of the list %.0f ms, decode %.0f ms\n",
+                partRuns, median(reads), median(readCpu), median(splits), median(decodes));
 }
 
 void largeDataPacket()
 {
     const QByteArray xml = largePacket();
-    test::Exchange exchange;
-    exchange.response = answerOf(jsonString(xml));
-    test::FakeServer server(QVector<test::Exchange>(largeRuns + partRuns, exchange));
+    qsizetype answerBytes = 0;
+    std::unique_ptr<bench::AnswerProcess> server;
+    {
+        const QByteArray answer = answerOf(jsonString(xml));
+        answerBytes = answer.size();
+        server = std::make_unique<bench::AnswerProcess>(answer,
+                                                        warmupRuns + largeRuns + partRuns);
+    }
     ServerConnection connection;
     connection.setHostName(QStringLiteral("127.0.0.1"));
-    connection.setPort(QString::number(server.port()));
+    connection.setPort(QString::number(server->port()));
     const LoadFigures figures = measure(
         [&] {
             DataSet data;
@@ -306,7 +332,7 @@ void largeDataPacket()
             decodeDataPacket(xml, data);
             return data.recordCount();
         });
-    print("large data packet answer", exchange.response.size(), figures, "target at most 1.3",
+    print("large data packet answer", answerBytes, figures, "target at most 1.3",
           "target at most 3");
     printPacketParts(connection);
 }
@@ -314,12 +340,16 @@ void largeDataPacket()
 void largeJsonTable()
 {
     const QByteArray table = largeTable();
-    test::Exchange exchange;
-    exchange.response = answerOf(table);
-    test::FakeServer server(QVector<test::Exchange>(largeRuns, exchange));
+    qsizetype answerBytes = 0;
+    std::unique_ptr<bench::AnswerProcess> server;
+    {
+        const QByteArray answer = answerOf(table);
+        answerBytes = answer.size();
+        server = std::make_unique<bench::AnswerProcess>(answer, warmupRuns + largeRuns);
+    }
     ServerConnection connection;
     connection.setHostName(QStringLiteral("127.0.0.1"));
-    connection.setPort(QString::number(server.port()));
+    connection.setPort(QString::number(server->port()));
     const LoadFigures figures = measure(
         [&] {
             DataSet data;
@@ -336,7 +366,7 @@ void largeJsonTable()
             decodeJsonTable(table, data);
             return data.recordCount();
         });
-    print("large JSON table answer", exchange.response.size(), figures,
+    print("large JSON table answer", answerBytes, figures,
           "no target: for comparison", "target at most 2.5");
 }
 
