@@ -394,12 +394,12 @@ QByteArray ServerConnection::readExactly(qint64 count, ArrivingBody *arriving)
     // grown step by step nor copied.
     QByteArray data(count, Qt::Uninitialized);
     askForLargePages(data.data(), count);
-    readInto(data, 0, count, arriving);
+    readInto(data, 0, count, arriving, count);
     return data;
 }
 
 void ServerConnection::readInto(QByteArray &data, qsizetype from, qint64 count,
-                                ArrivingBody *arriving)
+                                ArrivingBody *arriving, qint64 size)
 {
     // What is already buffered, then the rest from the socket.
     char *target = data.data() + from;
@@ -408,7 +408,7 @@ void ServerConnection::readInto(QByteArray &data, qsizetype from, qint64 count,
     m_inPos += buffered;
     qint64 have = buffered;
     if (arriving)
-        arriving->arrived(target, have, count);
+        arriving->arrived(data.data(), from + have, size);
     while (have < count) {
         const qint64 n = receive(target + have, count - have);
         if (n == 0) {
@@ -419,7 +419,7 @@ void ServerConnection::readInto(QByteArray &data, qsizetype from, qint64 count,
         }
         have += n;
         if (arriving)
-            arriving->arrived(target, have, count);
+            arriving->arrived(data.data(), from + have, size);
     }
 }
 
@@ -490,6 +490,7 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter, ArrivingBody *arri
             // room grows by doubling (a large body moves seldom, if ever).
             QByteArray &body = response.body;
             qsizetype used = 0;
+            ArrivingBody *const shown = status == 200 ? arriving : nullptr;
             for (;;) {
                 const QByteArray sizeLine = readLine();
                 const QByteArray hex = sizeLine.split(';').first().trimmed();
@@ -501,7 +502,7 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter, ArrivingBody *arri
                 if (used + size > body.capacity())
                     body.reserve(qMax<qsizetype>(used + size, 2 * body.capacity()));
                 body.resize(used + size);
-                readInto(body, used, size);
+                readInto(body, used, size, shown);
                 used += size;
                 if (!readLine().isEmpty())
                     failProtocol(QStringLiteral("parça sonu eksik"));
@@ -511,6 +512,8 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter, ArrivingBody *arri
             }
             if (body.capacity() - used > qMax<qsizetype>(used / 4, 64 * 1024))
                 body.squeeze();
+            if (shown)
+                shown->arrived(body.data(), used, used);
         } else if (contentLength >= 0) {
             response.body = readExactly(contentLength, status == 200 ? arriving : nullptr);
         } else if (status == 204 || status == 304) {

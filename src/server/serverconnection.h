@@ -29,9 +29,10 @@ struct HttpResponse
 };
 
 // Sees a successful answer's body while it arrives, in the buffer it is read
-// into: after each read, the first `have` of its `size` bytes are there (the
-// last call has have == size). It may rewrite the bytes before `have` in place;
-// the answer then carries them as rewritten. Used for bodies of a known length.
+// into: after each read, the first `have` bytes are there, of `size` bytes in
+// all, or -1 while the size is not known yet (a chunked answer); the last call
+// has have == size. It may rewrite the bytes before `have` in place; the answer
+// then carries them as rewritten. The buffer may move between calls.
 class ArrivingBody
 {
 public:
@@ -117,9 +118,10 @@ private:
     void waitWritable(); // up to the read timeout
     QByteArray readLine();
     QByteArray readExactly(qint64 count, ArrivingBody *arriving = nullptr);
-    // Reads `count` bytes into the end of `data`, which has room for them.
+    // Reads `count` bytes into data from `from` on (it has room for them),
+    // showing data to `arriving` as a body of `size` bytes after each read.
     void readInto(QByteArray &data, qsizetype from, qint64 count,
-                  ArrivingBody *arriving = nullptr);
+                  ArrivingBody *arriving = nullptr, qint64 size = -1);
     HttpResponse readResponse(bool &closeAfter, ArrivingBody *arriving);
     [[noreturn]] void failTransport(const QString &text);
     [[noreturn]] void failProtocol(const QString &text);

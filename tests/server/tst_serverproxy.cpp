@@ -150,9 +150,17 @@ private slots:
         VERIFY_REQUESTS(s);
     }
 
+    void dataPacketResult_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::newRow("with its length") << QStringLiteral("datapacket");
+        QTest::newRow("chunked") << QStringLiteral("datapacketchunked");
+    }
+
     void dataPacketResult()
     {
-        Session s(QStringLiteral("calls.txt"), QStringLiteral("datapacket"));
+        QFETCH(QString, group);
+        Session s(QStringLiteral("calls.txt"), group);
         QByteArray packet;
         {
             TServerMethods1Client proxy(s.connection);
