@@ -35,7 +35,9 @@ void printUsage()
         "  orvan-standin sign FILE [--key PEM]  write FILE.sig, the Ed25519 signature of an\n"
         "                                       installer (the demo key unless --key)\n"
         "  orvan-standin grow-orders CARINO N   repeats a customer's order lines up to N\n"
-        "  orvan-standin broadcast [JSON]       broadcast on \"Kozalak\" via the running server\n\n"
+        "  orvan-standin broadcast [JSON]       broadcast on \"Kozalak\" via the running server\n"
+        "    (to a running server that serves TLS: --tls-ca FILE, the PEM file of the CA\n"
+        "     that signed its certificate)\n\n"
         "options: --port 9090 --web-port 8080 --db FILE --stocks N (3000, up to 200000)\n"
         "         --seed S --bind ADDRESS (127.0.0.1) --workers N (8) --quiet\n"
         "         --search-limit N (2000)\n"
@@ -55,18 +57,27 @@ void printDemoUsers()
 
 namespace {
 
-int broadcastTo(const QString &host, int port, const std::string &json, bool quietFailure)
+int broadcastTo(const QString &host, int port, const QString &tlsCa, const std::string &json,
+                bool quietFailure)
 {
     HttpClient c(host.toStdString(), port, 3000);
-    std::string params = "\"Kozalak\"," + json;
-    ClientResponse r = c.call("BroadcastToChannel", params, "DSAdmin");
+    ClientResponse r;
+    if (tlsCa.isEmpty() || c.useTls(tlsCa.toStdString(), r.error)) {
+        std::string params = "\"Kozalak\"," + json;
+        r = c.call("BroadcastToChannel", params, "DSAdmin");
+    }
     if (!r.ok || r.status != 200) {
+        // A server that serves TLS closes a plain request unanswered.
+        const char *hint = tlsCa.isEmpty() && r.error == "connection closed"
+                               ? " (if it serves TLS: --tls-ca FILE)"
+                               : "";
         if (!quietFailure)
-            std::fprintf(stderr, "broadcast failed: %s %s\n", r.error.c_str(), r.body.c_str());
+            std::fprintf(stderr, "broadcast failed: %s %s%s\n", r.error.c_str(),
+                         r.body.c_str(), hint);
         else
-            std::printf("(no running server on %s:%d was told; clients see the change at their "
-                        "next refresh)\n",
-                        host.toStdString().c_str(), port);
+            std::printf("(no running server on %s:%d was told: %s%s; clients see the change "
+                        "at their next refresh)\n",
+                        host.toStdString().c_str(), port, r.error.c_str(), hint);
         return 1;
     }
     std::printf("broadcast sent on Kozalak\n");
@@ -97,7 +108,8 @@ int bindUser(DbConnection &db, const std::string &id, const std::string &user)
 } // namespace
 
 int runAdminCommand(const QStringList &args, const QString &dbPath, int stocks,
-                    unsigned long long seed, const QString &host, int port)
+                    unsigned long long seed, const QString &host, int port,
+                    const QString &tlsCa)
 {
     if (args.isEmpty())
         return -1;
@@ -130,7 +142,7 @@ int runAdminCommand(const QStringList &args, const QString &dbPath, int stocks,
                 json = s;
             }
         }
-        return broadcastTo(host, port, json, false);
+        return broadcastTo(host, port, tlsCa, json, false);
     }
     const bool force = args.contains("--force");
     if (cmd == "create-db" && force && QFile::exists(dbPath)) {
@@ -205,7 +217,7 @@ int runAdminCommand(const QStringList &args, const QString &dbPath, int stocks,
                          {args[1].toStdString()});
             });
             std::printf("scrolling text changed\n");
-            broadcastTo(host, port, "{\"olay\":\"haber\"}", true);
+            broadcastTo(host, port, tlsCa, "{\"olay\":\"haber\"}", true);
             return 0;
         }
         if (cmd == "set-price") {
@@ -224,7 +236,7 @@ int runAdminCommand(const QStringList &args, const QString &dbPath, int stocks,
                 return 1;
             }
             std::printf("stock %d now costs %.2f\n", stokno, price);
-            broadcastTo(host, port, "{\"olay\":\"fiyat\"}", true);
+            broadcastTo(host, port, tlsCa, "{\"olay\":\"fiyat\"}", true);
             return 0;
         }
         if (cmd == "grow-orders") {

@@ -1,5 +1,7 @@
 #include "httpclient.h"
 
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <cctype>
@@ -26,17 +28,50 @@ void HttpClient::close()
     m_buf.clear();
 }
 
+bool HttpClient::useTls(const std::string &caFile, std::string &error)
+{
+    m_trusted = QSslCertificate::fromPath(QString::fromStdString(caFile), QSsl::Pem);
+    if (m_trusted.isEmpty()) {
+        error = "no CA certificate in " + caFile;
+        return false;
+    }
+    m_tls = true;
+    close();
+    return true;
+}
+
 bool HttpClient::ensureConnected(std::string &error)
 {
     if (connected())
         return true;
     close();
-    m_socket = std::make_unique<QTcpSocket>();
-    m_socket->connectToHost(QString::fromStdString(m_host), quint16(m_port));
-    if (!m_socket->waitForConnected(m_timeout)) {
-        error = m_socket->errorString().toStdString();
-        close();
-        return false;
+    const QString host = QString::fromStdString(m_host);
+    if (!m_tls) {
+        m_socket = std::make_unique<QTcpSocket>();
+        m_socket->connectToHost(host, quint16(m_port));
+        if (!m_socket->waitForConnected(m_timeout)) {
+            error = m_socket->errorString().toStdString();
+            close();
+            return false;
+        }
+    } else {
+        auto socket = std::make_unique<QSslSocket>();
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setProtocol(QSsl::TlsV1_2OrLater);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        configuration.addCaCertificates(m_trusted);
+        socket->setSslConfiguration(configuration);
+        socket->connectToHostEncrypted(host, quint16(m_port));
+        // Nothing is written before the server's certificate has verified.
+        if (!socket->waitForEncrypted(m_timeout)) {
+            const QList<QSslError> errors = socket->sslHandshakeErrors();
+            error = "TLS: " + (errors.isEmpty() ? socket->errorString()
+                                                : errors.first().errorString())
+                                  .toStdString();
+            socket->abort();
+            return false;
+        }
+        m_socket = std::move(socket);
     }
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     return true;

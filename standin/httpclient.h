@@ -1,11 +1,15 @@
 // A blocking HTTP/1.1 client for the administration commands, the tests and the
-// load bench: one persistent connection, Content-Length or chunked answers.
+// load bench: one persistent connection, Content-Length or chunked answers;
+// plain, or TLS to a stand-in that serves TLS.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <QList>
+#include <QSslCertificate>
 
 class QTcpSocket;
 
@@ -27,6 +31,11 @@ public:
     HttpClient(std::string host, int port, int timeoutMs = 10000);
     ~HttpClient();
 
+    // Speaks TLS (1.2 or newer) from the next connection on, trusting the CA
+    // certificates of the PEM file beside the system's; the server's certificate
+    // must name the host. False, with a message, when the file holds none.
+    bool useTls(const std::string &caFile, std::string &error);
+
     // Sends raw bytes and reads one answer (tests use this for broken requests).
     ClientResponse raw(const std::string &bytes);
     ClientResponse post(const std::string &path, const std::string &body);
@@ -47,6 +56,8 @@ private:
     int m_timeout;
     std::unique_ptr<QTcpSocket> m_socket;
     std::string m_buf;
+    bool m_tls = false;
+    QList<QSslCertificate> m_trusted;
 };
 
 } // namespace standin

@@ -34,6 +34,7 @@ int main(int argc, char **argv)
 
     standin::StandinConfig cfg;
     QString host = "127.0.0.1";
+    QString tlsCa;
     QStringList rest;
     for (int k = 0; k < args.size(); ++k) {
         const QString a = args[k];
@@ -67,6 +68,8 @@ int main(int argc, char **argv)
             cfg.tlsCertificate = value(ok).toStdString();
         } else if (a == "--tls-key") {
             cfg.tlsKey = value(ok).toStdString();
+        } else if (a == "--tls-ca") {
+            tlsCa = value(ok);
         } else if (a == "--quiet") {
             cfg.log = false;
         } else if (a == "--help" || a == "-h") {
@@ -89,7 +92,8 @@ int main(int argc, char **argv)
 
     if (!rest.isEmpty() && rest.first() != "serve") {
         int rc = standin::runAdminCommand(rest, QString::fromStdString(cfg.dbPath),
-                                          cfg.demo.stocks, cfg.demo.seed, host, cfg.appPort);
+                                          cfg.demo.stocks, cfg.demo.seed, host, cfg.appPort,
+                                          tlsCa);
         if (rc == -1) {
             std::fprintf(stderr, "unknown command %s\n\n", rest.first().toStdString().c_str());
             standin::printUsage();

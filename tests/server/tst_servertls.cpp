@@ -3,7 +3,8 @@
 // session resumed on the next connection; a server that cannot be verified, or
 // that answers plain HTTP, is refused with a message naming host and reason, at
 // the first attempt, and receives no request. A certificate chain presented to
-// the embedded web views is trusted only on the same terms.
+// the embedded web views is trusted only on the same terms. The stand-in's
+// administration commands reach a stand-in that serves TLS only with its CA.
 
 #include "server/baglan.h"
 #include "server/certificatecheck.h"
@@ -11,6 +12,7 @@
 #include "server/servererror.h"
 #include "server/tlsclient.h"
 
+#include "admincli.h"
 #include "tlstestserver.h"
 
 #include <QFile>
@@ -259,6 +261,28 @@ private slots:
         const CertificateCheck check = checkServerCertificate(der, host);
         QCOMPARE(check.trusted, reason.isEmpty());
         QVERIFY2(check.reason.contains(reason), qPrintable(check.reason));
+    }
+
+    void standinBroadcastReachesATlsServerOnlyWithItsCa_data()
+    {
+        QTest::addColumn<QString>("ca"); // empty: plain HTTP
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("its CA") << "ca.pem" << 0;
+        QTest::newRow("another CA") << "other-ca.pem" << 1;
+        QTest::newRow("plain HTTP") << "" << 1;
+    }
+
+    void standinBroadcastReachesATlsServerOnlyWithItsCa()
+    {
+        QFETCH(QString, ca);
+        QFETCH(int, exitCode);
+        SmallAnswerServer server(context("server.pem"));
+        const int code = standin::runAdminCommand(
+            {"broadcast", "{\"olay\":\"yonetim\"}"}, m_dir.filePath("unused.db"), 10, 1,
+            "127.0.0.1", server.port(), ca.isEmpty() ? QString() : m_dir.filePath(ca));
+        QCOMPARE(code, exitCode);
+        QTest::qWait(100);
+        QCOMPARE(server.requests(), exitCode == 0 ? 1 : 0);
     }
 };
 
