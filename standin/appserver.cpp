@@ -22,8 +22,9 @@ HttpResponse AppServer::errorResponse(int status, const std::string &message)
     return r;
 }
 
-AppServer::AppServer(AppContext &app, ChannelHub &hub, QThreadPool &pool, bool log)
-    : m_app(app), m_hub(hub), m_pool(pool), m_log(log)
+AppServer::AppServer(AppContext &app, ChannelHub &hub, QThreadPool &pool,
+                     QThreadPool &writers, bool log)
+    : m_app(app), m_hub(hub), m_pool(pool), m_writers(writers), m_log(log)
 {
 }
 
@@ -96,12 +97,14 @@ void AppServer::handle(HttpRequest &&req, const Responder &r)
         m_pool.start([this, method, shared, r] { runAdmin(method, *shared, r); });
         return;
     }
-    if (cls != "TServerMethods1" || !catalogue().find(method)) {
+    const MethodSpec *m = cls == "TServerMethods1" ? catalogue().find(method) : nullptr;
+    if (!m) {
         r.send(errorResponse(404, "unknown method " + cls + "." + method));
         return;
     }
     auto shared = std::make_shared<HttpRequest>(std::move(req));
-    m_pool.start([this, method, shared, r] { runMethod(method, *shared, r); });
+    QThreadPool &pool = m->kind == MethodKind::Writes ? m_writers : m_pool;
+    pool.start([this, method, shared, r] { runMethod(method, *shared, r); });
 }
 
 void AppServer::runAdmin(const std::string &method, const HttpRequest &req, const Responder &r)

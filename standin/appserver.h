@@ -16,7 +16,9 @@ class ChannelHub;
 class AppServer
 {
 public:
-    AppServer(AppContext &app, ChannelHub &hub, QThreadPool &pool, bool log);
+    // Methods that write run on `writers` (one thread), the others on `pool`.
+    AppServer(AppContext &app, ChannelHub &hub, QThreadPool &pool, QThreadPool &writers,
+              bool log);
 
     void handle(HttpRequest &&req, const Responder &r);
     static HttpResponse errorResponse(int status, const std::string &message);
@@ -29,6 +31,7 @@ private:
     AppContext &m_app;
     ChannelHub &m_hub;
     QThreadPool &m_pool;
+    QThreadPool &m_writers;
     bool m_log;
 };
 

@@ -39,9 +39,10 @@ void Call::answerPart(std::string part)
         m_parts += part;
 }
 
-void MethodRegistry::add(std::string name, std::vector<ArgSpec> args, MethodFn fn)
+void MethodRegistry::add(std::string name, std::vector<ArgSpec> args, MethodFn fn,
+                         MethodKind kind)
 {
-    MethodSpec method{name, std::move(args), std::move(fn)};
+    MethodSpec method{name, std::move(args), std::move(fn), kind};
     m_methods[name] = std::move(method);
 }
 

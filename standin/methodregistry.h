@@ -73,17 +73,24 @@ private:
 // (out-arguments first, then the return value; empty for no result).
 using MethodFn = std::function<std::string(Call &)>;
 
+// A method that changes stored data runs on the server's writer thread: the
+// database takes one writer at a time, so writers waiting for their turn there
+// never hold the workers that answer the readers.
+enum class MethodKind { Reads, Writes };
+
 struct MethodSpec
 {
     std::string name;
     std::vector<ArgSpec> args;
     MethodFn run;
+    MethodKind kind = MethodKind::Reads;
 };
 
 class MethodRegistry
 {
 public:
-    void add(std::string name, std::vector<ArgSpec> args, MethodFn fn);
+    void add(std::string name, std::vector<ArgSpec> args, MethodFn fn,
+             MethodKind kind = MethodKind::Reads);
     const MethodSpec *find(const std::string &name) const;
     std::vector<std::string> names() const;
 

@@ -280,16 +280,16 @@ void registerBasketMethods(MethodRegistry &r)
         {"kdv", ArgType::Double},     {"fiyat", ArgType::Double}, {"ind1", ArgType::Double},
         {"verenid", ArgType::Int32},  {"k", ArgType::Int32},      {"ind2", ArgType::Double},
         {"ind3", ArgType::Double},    {"ind4", ArgType::Double}};
-    r.add("SepetEkle2", lineArgs, SepetEkle2);
+    r.add("SepetEkle2", lineArgs, SepetEkle2, MethodKind::Writes);
     std::vector<ArgSpec> changeArgs = lineArgs;
     changeArgs[10] = {"_sepetsirano", ArgType::Int32};
-    r.add("SepetGuncelle2", changeArgs, SepetGuncelle2);
+    r.add("SepetGuncelle2", changeArgs, SepetGuncelle2, MethodKind::Writes);
     r.add("SepetSatirSil",
           {{"bilgi", ArgType::Session}, {"satirno", ArgType::Int32}, {"aciklamam", ArgType::Text}},
-          SepetSatirSil);
-    r.add("SepetHepsiniSil", {{"bilgi", ArgType::Session}}, SepetHepsiniSil);
+          SepetSatirSil, MethodKind::Writes);
+    r.add("SepetHepsiniSil", {{"bilgi", ArgType::Session}}, SepetHepsiniSil, MethodKind::Writes);
     r.add("SepetSecimGuncelle", {{"sirano", ArgType::Int32}, {"secim", ArgType::Int32}},
-          SepetSecimGuncelle);
+          SepetSecimGuncelle, MethodKind::Writes);
     r.add("SepetVer2", {{"carino", ArgType::Int32}}, SepetVer2);
     r.add("SepetSayisi", {{"bil", ArgType::Session}}, SepetSayisi);
 }

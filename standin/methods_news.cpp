@@ -129,9 +129,9 @@ void registerNewsMethods(MethodRegistry &r)
                           "telefon", "fax", "vd", "vn", "yetkili", "kullaniciadi", "sifre",
                           "mail", "kargoambar"})
         mail.push_back({n, ArgType::Text});
-    r.add("MailGonserCari", mail, MailGonserCari);
+    r.add("MailGonserCari", mail, MailGonserCari, MethodKind::Writes);
     mail.push_back({"konu", ArgType::Text});
-    r.add("MailGonserCariNormal", mail, MailGonserCariNormal);
+    r.add("MailGonserCariNormal", mail, MailGonserCariNormal, MethodKind::Writes);
 }
 
 } // namespace standin

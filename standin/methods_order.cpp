@@ -288,7 +288,7 @@ void registerOrderMethods(MethodRegistry &r)
           {{"BB", ArgType::Session}, {"_carino", ArgType::Int32}, {"_teslim", ArgType::Int32},
            {"_kargo", ArgType::Int32}, {"_aciklama", ArgType::Text}, {"_verenid", ArgType::Int32},
            {"_kargoyeni", ArgType::Int32}},
-          SiparisKaydet);
+          SiparisKaydet, MethodKind::Writes);
     r.add("OncekiSiparisler", {{"carino", ArgType::Int32}}, OncekiSiparisler);
     r.add("SiparisAyrintisi2", {{"carino", ArgType::Int32}, {"idnosu", ArgType::Int32}},
           SiparisAyrintisi2);
@@ -301,12 +301,12 @@ void registerOrderMethods(MethodRegistry &r)
         {"k", ArgType::Session},        {"stokno", ArgType::Int32}, {"sepetsirano", ArgType::Int32},
         {"siparissirano", ArgType::Int32}, {"Adet", ArgType::Double}, {"Bakiye", ArgType::Double},
         {"barkod", ArgType::Text}};
-    r.add("BakiyeDuzenle", balanceArgs, BakiyeDuzenle);
-    r.add("BakiyeDegistir", balanceArgs, BakiyeDegistir);
+    r.add("BakiyeDuzenle", balanceArgs, BakiyeDuzenle, MethodKind::Writes);
+    r.add("BakiyeDegistir", balanceArgs, BakiyeDegistir, MethodKind::Writes);
     std::vector<ArgSpec> priceArgs = balanceArgs;
     priceArgs.push_back({"fiyat", ArgType::Double});
     priceArgs.push_back({"ind", ArgType::Double});
-    r.add("BakiyeFiyatDegistir", priceArgs, BakiyeFiyatDegistir);
+    r.add("BakiyeFiyatDegistir", priceArgs, BakiyeFiyatDegistir, MethodKind::Writes);
 }
 
 } // namespace standin

@@ -53,7 +53,13 @@ bool StandinServer::start(std::string &error)
     m_pool = std::make_unique<QThreadPool>();
     m_pool->setMaxThreadCount(qMax(1, m_config.workers));
     m_pool->setExpiryTimeout(-1);
-    m_appServer = std::make_unique<AppServer>(*m_app, *m_hub, *m_pool, m_config.log);
+    // The database takes one writer at a time: one thread runs the methods that
+    // write, in the order they came, without waits on the database's lock.
+    m_writers = std::make_unique<QThreadPool>();
+    m_writers->setMaxThreadCount(1);
+    m_writers->setExpiryTimeout(-1);
+    m_appServer = std::make_unique<AppServer>(*m_app, *m_hub, *m_pool, *m_writers,
+                                              m_config.log);
     m_webServer = std::make_unique<WebServer>(*m_app, *m_pool, m_config.log);
 
     m_thread = new QThread;
@@ -124,6 +130,8 @@ void StandinServer::stop()
     m_root = nullptr;
     if (m_pool)
         m_pool->waitForDone();
+    if (m_writers)
+        m_writers->waitForDone();
     m_thread->quit();
     m_thread->wait();
     delete m_thread;

@@ -63,6 +63,7 @@ private:
     std::unique_ptr<ChannelHub> m_hub;
     std::unique_ptr<AppContext> m_app;
     std::unique_ptr<QThreadPool> m_pool;
+    std::unique_ptr<QThreadPool> m_writers;
     std::unique_ptr<AppServer> m_appServer;
     std::unique_ptr<WebServer> m_webServer;
     QThread *m_thread = nullptr;
