@@ -2,6 +2,7 @@
 
 #include "jsonvalue.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace standin {
@@ -104,6 +105,7 @@ DataPacketWriter::DataPacketWriter(const std::vector<ColumnDef> &columns, Form f
                                                   : " " + c.name + "=\\\"");
     }
     xml += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    m_lastNumber.resize(m_columns.size());
     if (m_form == Form::Xml) {
         m_out = std::move(xml);
     } else {
@@ -142,7 +144,17 @@ void DataPacketWriter::cell(const DbCell &v)
     case ColType::Int:
     case ColType::Int64: appendJsonInt(m_out, v.toInt()); break;
     case ColType::Double:
-    case ColType::Money: appendJsonDouble(m_out, v.toDouble()); break;
+    case ColType::Money: {
+        const double d = v.toDouble();
+        LastNumber &last = m_lastNumber[k];
+        if (last.text.empty() || std::memcmp(&last.value, &d, sizeof d) != 0) {
+            last.value = d;
+            last.text.clear();
+            appendJsonDouble(last.text, d);
+        }
+        m_out += last.text;
+        break;
+    }
     case ColType::Bool: m_out += v.toInt() ? "TRUE" : "FALSE"; break;
     case ColType::Date:
     case ColType::DateTime: {

@@ -46,6 +46,14 @@ private:
     std::vector<ColumnDef> m_columns;
     Form m_form;
     std::vector<std::string> m_attribute; // ' NAME="' per column, in the form
+    // The last number written in each column and its text: discount rates and
+    // many prices repeat from row to row.
+    struct LastNumber
+    {
+        double value = 0;
+        std::string text;
+    };
+    std::vector<LastNumber> m_lastNumber;
     std::string m_out;  // the head, then the rows
     size_t m_headSize = 0;
     size_t m_cell = 0;

@@ -9,6 +9,19 @@ namespace standin {
 
 double round2(double v)
 {
+    // Away from a half cent, the amount's decimal text cannot change the result:
+    // it differs from the amount by far less than the distance to the next cent
+    // boundary (and below ten million the product with 100 is exact enough to
+    // tell). Most amounts take this way.
+    const double m = std::fabs(v);
+    if (m < 1e7) {
+        const double x = m * 100.0 + 0.5;
+        const double n = std::floor(x);
+        if (x - n > 1e-6 && n + 1.0 - x > 1e-6) {
+            const double r = n / 100.0;
+            return v < 0 ? -r : r;
+        }
+    }
     // Through the shortest decimal text, so 1.005 (stored as 1.00499...) rounds up
     // as the decimal amount the user sees.
     // (Exactly the digits of printf's "%.10f" and the value strtod reads back, at
