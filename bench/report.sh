@@ -381,8 +381,9 @@ if [ "$(verdict "$packet_ratio" 1.3)" != met ]; then
     echo "  alone ($(orblank "$packet_load") ms against $(orblank "$packet_decode") ms; runs"
     echo "  $(orblank "$packet_low") to $(orblank "$packet_high") x), above the target of 1.3 x."
     echo "  Beyond the decode, the load reads the whole answer from the socket and takes the"
-    echo "  XML text out of the JSON string that carries it ($(orblank "$packet_parts")); on"
-    echo "  loopback both the test server and the client share the two cores."
+    echo "  XML text out of the JSON string that carries it while it arrives"
+    echo "  ($(orblank "$packet_parts")); on loopback the serving process and the client"
+    echo "  share the two cores."
 fi
 if [ "$(verdict "$packet_peak" 3)" != met ] || [ "$(verdict "$table_peak" 2.5)" != met ]; then
     missed=1
