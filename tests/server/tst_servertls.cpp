@@ -146,9 +146,14 @@ private slots:
             const HttpResponse answer = connection.post("/datasnap/rest/x", "{}");
             QCOMPARE(answer.status, 200);
             QCOMPARE(answer.body, QByteArray(SmallAnswerServer::answer));
+            // The session ticket that came with the answer does not pass for a
+            // closed connection: the next call goes on the same one (a new
+            // connection would have resumed the session).
+            QCOMPARE(connection.post("/datasnap/rest/x", "{}").status, 200);
+            QCOMPARE(connection.tlsResumed(), call > 0);
             connection.close();
         }
-        QCOMPARE(server.requests(), 3);
+        QCOMPARE(server.requests(), 6);
         QVERIFY(m_messages.isEmpty());
 
         // Without reuse every connection runs the full handshake.
