@@ -50,6 +50,14 @@ bool StandinServer::start(std::string &error)
     m_hub = std::make_unique<ChannelHub>(m_config.channelTiming);
     m_app = std::make_unique<AppContext>(std::make_shared<SqliteStorage>(m_config.dbPath),
                                          m_hub.get(), m_config.options);
+    try {
+        // The stocks are read into memory now, so the first search waits for nothing.
+        auto db = m_app->pool.acquire();
+        m_app->stocks.current(*db);
+    } catch (const std::exception &e) {
+        error = e.what();
+        return false;
+    }
     m_pool = std::make_unique<QThreadPool>();
     m_pool->setMaxThreadCount(qMax(1, m_config.workers));
     m_pool->setExpiryTimeout(-1);
