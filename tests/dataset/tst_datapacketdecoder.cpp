@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 using namespace orvan;
 
@@ -28,6 +30,24 @@ QByteArray packet(const QByteArray &fields, const QByteArray &rows)
 
 const QByteArray twoFields = "<FIELD attrname=\"N\" fieldtype=\"i4\"/>"
                              "<FIELD attrname=\"S\" fieldtype=\"string.uni\" WIDTH=\"20\"/>";
+
+// Bytes in a heap block of exactly their size, so that reading one byte past the end is
+// caught by the sanitizers (a QByteArray keeps a terminating zero after its data).
+class ExactBytes
+{
+public:
+    explicit ExactBytes(const QByteArray &bytes)
+        : m_data(new char[size_t(std::max<qsizetype>(bytes.size(), 1))])
+        , m_size(bytes.size())
+    {
+        std::memcpy(m_data.get(), bytes.constData(), size_t(bytes.size()));
+    }
+    QByteArray view() const { return QByteArray::fromRawData(m_data.get(), m_size); }
+
+private:
+    std::unique_ptr<char[]> m_data;
+    qsizetype m_size;
+};
 
 DataSet previousLoad()
 {
@@ -67,6 +87,7 @@ private slots:
     void malformed();
     void truncatedAtEveryByte();
     void corruptedBytesNeverCrash();
+    void asciiTextEndingOnABlock();
 };
 
 void TestDataPacketDecoder::everyFieldType()
@@ -440,10 +461,10 @@ void TestDataPacketDecoder::truncatedAtEveryByte()
     const int rootEnd = whole.indexOf("</DATAPACKET>") + int(qstrlen("</DATAPACKET>"));
     DataSet set = previousLoad();
     for (int length = 0; length < rootEnd; ++length) {
-        // A detached copy, so that reading past the prefix would be caught by sanitizers.
-        const QByteArray prefix(whole.constData(), length);
+        const ExactBytes prefix(whole.left(length));
         QString error;
-        QVERIFY2(!decodeDataPacket(prefix, set, &error), qPrintable(QString::number(length)));
+        QVERIFY2(!decodeDataPacket(prefix.view(), set, &error),
+                 qPrintable(QString::number(length)));
         QVERIFY(!error.isEmpty());
     }
     verifyPreviousLoad(set);
@@ -472,6 +493,22 @@ void TestDataPacketDecoder::corruptedBytesNeverCrash()
         }
     }
     QVERIFY(failures > 0);
+}
+
+void TestDataPacketDecoder::asciiTextEndingOnABlock()
+{
+    // The text check takes plain ASCII sixty-four bytes at a time; whatever the length of
+    // the answer, it stops at the answer's last byte. Trailing line ends move the end
+    // through every position of a block.
+    const QByteArray base = packet(twoFields, "<ROW N=\"7\" S=\"abc\"/>");
+    for (int extra = 0; extra < 128; ++extra) {
+        const ExactBytes bytes(base + QByteArray(extra, '\n'));
+        DataSet set;
+        QString error;
+        QVERIFY2(decodeDataPacket(bytes.view(), set, &error),
+                 qPrintable(QString::number(extra) + QLatin1Char(' ') + error));
+        QCOMPARE(set.recordCount(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDataPacketDecoder)

@@ -18,6 +18,8 @@ const char *findInvalid(const char *text, const char *textEnd, bool noNonCharact
                 break;
             p += 64;
         }
+        if (p == end)
+            break; // the blocks took the whole text
         if (end - p >= 16) {
             const unsigned high = unsigned(
                 _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))));
