@@ -25,6 +25,7 @@ while [ $# -gt 0 ]; do
         --machine) machine=$2; shift 2 ;;
         --no-build) build_first=0; shift ;;
         --quick) quick=1; shift ;;
+        -h|--help) sed -n '2,/^$/s/^# \{0,1\}//p' "$0"; exit 0 ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
