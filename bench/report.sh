@@ -399,8 +399,14 @@ if [ "$(verdict "$tls_ratio" 3)" != met ]; then
     missed=1
     echo "- **Small call over TLS**: with the session resumed $(orblank "$tls_ratio") x the"
     echo "  plain call's median, above the target of 3 x. A resumed TLS 1.3 handshake adds a"
-    echo "  round trip and a key exchange to each call's connection; on a busy machine every"
-    echo "  extra wake-up of the server's thread waits for a core."
+    echo "  round trip and a fresh X25519 key exchange to each call's connection: the"
+    echo "  handshake alone takes $(orblank "$tls_alone_resumed") µs of processor time, while"
+    echo "  the whole plain call takes $(orblank "$tls_cpu_plain") µs (client and server"
+    echo "  together), so no resumed handshake with forward secrecy fits in three plain calls"
+    echo "  on these cores. The resumption without a key exchange (TLS 1.2 tickets,"
+    echo "  $(orblank "$tls_alone_older") µs) would meet it, but a stolen ticket key would then"
+    echo "  open every recorded session with the dealers' passwords; the client does not offer"
+    echo "  it."
 fi
 if [ "$(verdict "$search_shown" 1000)" != met ]; then
     missed=1
