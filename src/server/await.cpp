@@ -82,6 +82,12 @@ void TAwait::Await(std::function<void()> completion)
     });
 }
 
+void waitForBackgroundTasks()
+{
+    awaitPool()->waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 void TAwait::finish(std::exception_ptr error)
 {
     try {

@@ -45,6 +45,11 @@ private:
 
 std::shared_ptr<IAwait> Async(std::function<void()> work);
 
+// Waits until no background work is running. Called before the objects the works'
+// seams report to go away (the end of the program, the end of a test program), so
+// that no work finishes while the process is being torn down.
+void waitForBackgroundTasks();
+
 // The application's general error report: shows the text of an error that no
 // call site caught (the application sets a modal message; default qWarning).
 // Called on the UI thread.

@@ -49,6 +49,7 @@ class TstBaskaCariSec : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void baskaCariSec();
     void eskiAramaYeniCariyeUlasmaz();
     void raporlar();
@@ -85,6 +86,14 @@ void TstBaskaCariSec::initTestCase()
                        QJsonArray{RecordingServer::table(
                            {"SEPET", "YENI", "KAMPANYA", "X", "BAKIYE"}, {6, 6, 6, 6, 7},
                            {QJsonArray{3, 0, 0, 0, 0.0}})});
+}
+
+void TstBaskaCariSec::cleanupTestCase()
+{
+    // Works still running (the badges of the last customer chosen) report to this
+    // object: they end before it and the fake server go away.
+    waitForBackgroundTasks();
+    setGeneralErrorReport({});
 }
 
 void TstBaskaCariSec::sunucuyaBagla(TForm1 &w)
