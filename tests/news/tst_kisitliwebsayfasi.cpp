@@ -1,8 +1,10 @@
 // The embedded web views' page on a virtual display, against a web server of
 // our own: a link on the same server is followed; a link to another site is not
 // followed inside the view and opens in the desktop's browser only after the
-// user's own click; a script's navigation or "click" elsewhere, a "file:" link,
-// a download and a window opened by a script are refused. An https page whose
+// user's own click on it; a script's navigation or "click" elsewhere (also right
+// after a key press), a "file:" link, a download and a window opened by a script
+// are refused, and the page's pictures and fetches from another host are never
+// requested. An https page whose
 // certificate comes from the client's own extra CA is shown; a wrong name, an
 // expired certificate or an unknown CA are refused before any request.
 
@@ -175,7 +177,35 @@ void TestKisitliWebSayfasi::gorunumSunucudaKalir()
     QCOMPARE(gorunum.url(), ana);
     QVERIFY(disaAcilan.isEmpty());
 
+    // The page's own requests to another host (a second server counts them) are
+    // blocked; a script that navigates when a key is pressed, whatever the key,
+    // opens nothing.
+    WebSunucusu baska;
+    betik(sayfa, QStringLiteral(
+        "var i=new Image(); i.src='%1'; document.body.appendChild(i);"
+        "fetch('%2').catch(function(){});"
+        "document.addEventListener('keydown', function(){"
+        " location.href='http://baska-site.invalid/tus'; });")
+                     .arg(baska.adres("/resim.png").toString(), baska.adres("/veri").toString()));
+    const auto reddedildiMi = [&reddedilen](const QUrl &adres) {
+        return std::any_of(reddedilen.cbegin(), reddedilen.cend(),
+                           [&adres](const QList<QVariant> &r) { return r.at(0).toUrl() == adres; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(reddedildiMi(baska.adres("/resim.png"))
+                                 && reddedildiMi(baska.adres("/veri")), 10000);
+    const QUrl tus(QStringLiteral("http://baska-site.invalid/tus"));
+    for (const Qt::Key k : {Qt::Key_A, Qt::Key_Return}) {
+        reddedilen.clear();
+        QTest::keyClick(gorunum.focusProxy(), k);
+        QTRY_VERIFY_WITH_TIMEOUT(reddedildiMi(tus), 10000);
+    }
+    QVERIFY(disaAcilan.isEmpty());
+    QVERIFY(baska.yollar.isEmpty());
+
     // The user's click on the other site's link: the desktop's browser opens it.
+    QSignalSpy gosterilen(sayfa, &QWebEnginePage::linkHovered);
+    QTest::mouseMove(gorunum.focusProxy(), merkez(sayfa, "dis"));
+    QTRY_VERIFY_WITH_TIMEOUT(!gosterilen.isEmpty(), 10000);
     QTest::mouseClick(gorunum.focusProxy(), Qt::LeftButton, {}, merkez(sayfa, "dis"));
     QTRY_COMPARE_WITH_TIMEOUT(disaAcilan.size(), 1, 10000);
     QCOMPARE(disaAcilan.at(0), QUrl(QStringLiteral("http://baska-site.invalid/sayfa")));
