@@ -328,9 +328,9 @@ void TestGuncelleme::hatadaHicbirSeyBaslamaz_data()
                                             << "özet tutmuyor";
     QTest::newRow("daha uzun dosya") << QString() << tamYanit(yerelKurulum + "rm -rf ~\n")
                                      << hic << hic << "dosya çok büyük";
-    // Eight megabytes of zeros packed into a few kilobytes: refused as soon as
-    // the unpacked bytes pass the described size.
-    const QByteArray bomba = qCompress(QByteArray(8 << 20, '\0')).mid(4);
+    // Half a megabyte of zeros packed into about 500 bytes, a size the packed
+    // body may have: refused as soon as the unpacked bytes pass the described size.
+    const QByteArray bomba = qCompress(QByteArray(512 * 1024, '\0')).mid(4);
     QTest::newRow("açılınca büyüyen")
         << QString()
         << tamYanit(bomba).replace("\r\n\r\n", "\r\nContent-Encoding: deflate\r\n\r\n") << hic
