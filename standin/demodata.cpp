@@ -649,7 +649,7 @@ void fillDemoData(DbConnection &db, const DemoOptions &opt)
     // Banners and the opening screens.
     db.exec("INSERT INTO banner VALUES (1, ?)", {DbValue::blob(headerBannerGif())});
     db.exec("INSERT INTO banner VALUES (2, ?)", {DbValue::blob(topBannerGif())});
-    db.exec("INSERT INTO banner VALUES (3, ?)", {DbValue::blob(bottomBannerPng())});
+    db.exec("INSERT INTO banner VALUES (3, ?)", {DbValue::blob(bottomBannerBmp())});
     const char *ekran[][3] = {
         {"KIŞ KAMPANYASI", "Fren ve filtrede %20'ye varan indirim", "#KAMPANYA#"},
         {"YENİ ÜRÜNLER", "Bu hafta stoklara giren parçalar", "#YENİ#"},

@@ -159,7 +159,7 @@ std::string topBannerGif()
     return writeGif(frames);
 }
 
-std::string bottomBannerPng()
+std::string bottomBannerBmp()
 {
     QImage img = bannerFrame(1400, 40, QColor(0, 110, 70), QColor(0, 170, 120),
                              QStringLiteral("BOSCH  •  MANN  •  SACHS  •  TRW  •  VALEO  •  "
@@ -168,7 +168,7 @@ std::string bottomBannerPng()
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
-    img.convertToFormat(QImage::Format_RGB888).save(&buf, "PNG");
+    img.convertToFormat(QImage::Format_RGB888).save(&buf, "BMP");
     return bytes.toStdString();
 }
 

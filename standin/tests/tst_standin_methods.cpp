@@ -112,7 +112,7 @@ void TestStandinMethods::methodShapes_data()
     row("BalonGetir", "BalonGetir", bayi, "table", "");
     row("BannerResimVer", "BannerResimVer", "", "stream:GIF89a");
     row("BannerResimVer2", "BannerResimVer2", "", "stream:GIF89a");
-    row("BannerResimVer3", "BannerResimVer3", "", "stream:PNG");
+    row("BannerResimVer3", "BannerResimVer3", "", "stream:BM");
     row("BuyukGetir", "BuyukGetir", "\"DEMO-BAYI\"", "object:baglantiu.TSonucBilgisi",
         "FBILGISAYARID,FSaticiMail,FSirano,FCariAdi,FSIFRE,FSaticiNo,FCARINO,FAKTIF,"
         "FKullanicimail,FADI,FSaticiTelefon,Fcarikod,FVarmi,FSaticiAdi,FBilgiSayarAdi,FDisip,"
@@ -221,8 +221,6 @@ void TestStandinMethods::methodShapes()
         std::string magic = kind.mid(7).toLatin1().toStdString();
         if (magic == "JPEG")
             magic = "\xFF\xD8\xFF";
-        else if (magic == "PNG")
-            magic = "\x89PNG";
         QVERIFY(bytes.compare(0, magic.size(), magic) == 0);
         if (!magic.empty())
             QVERIFY(bytes.size() > 1200);

@@ -232,7 +232,7 @@ void TestStandinWire::picturesDecode()
         int frames;
     } cases[] = {{headerBannerGif(), "gif", 2},
                  {topBannerGif(), "gif", 1},
-                 {bottomBannerPng(), "png", 1},
+                 {bottomBannerBmp(), "bmp", 1},
                  {stockPictureJpeg(7, "FREN DİSKİ", "BOSCH"), "jpeg", 1},
                  {announcementJpeg(1, "KAMPANYA", "metin"), "jpeg", 1}};
     for (const Case &c : cases) {

@@ -216,7 +216,7 @@ void TstAnaPencere::bannerlar()
     QCOMPARE(haberYeri.height(), 40);
 
     sunucu.setResult(QStringLiteral("BannerResimVer3"),
-                     bannerCevabi(renkliResim(600, 60, Qt::darkBlue), "PNG"));
+                     bannerCevabi(renkliResim(600, 60, Qt::darkBlue), "BMP"));
     w.BannerREsimAlAlt();
     QTRY_COMPARE(w.Panel5->height(), 100);
     QVERIFY(w.banneralt->isVisible());

@@ -228,7 +228,7 @@ void ScrollingTest::pictureStrip()
     QCOMPARE(strip.sizeHint().height(), 0);
     QImage banner(800, 60, QImage::Format_RGB32);
     banner.fill(QColor(0x2c, 0x74, 0xc9));
-    QVERIFY(strip.setPictureData(encoded(banner, "PNG")));
+    QVERIFY(strip.setPictureData(encoded(banner, "BMP")));
     QCOMPARE(strip.sizeHint().height(), 60);
     QCOMPARE(strip.contentSize(), QSize(800, 60));
     QVERIFY(strip.isScrolling());

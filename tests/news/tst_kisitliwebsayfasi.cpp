@@ -1,7 +1,7 @@
 // The embedded web views' page on a virtual display, against a web server of
 // our own: a link on the same server is followed; a link to another site is not
 // followed inside the view and opens in the desktop's browser only after the
-// user's own click on it; a script's navigation or "click" elsewhere (also right
+// user's own click on it or the Enter key on it; a script's navigation or "click" elsewhere (also right
 // after a key press), a "file:" link, a download and a window opened by a script
 // are refused, and the page's pictures and fetches from another host are never
 // requested. An https page whose
@@ -116,6 +116,7 @@ private slots:
     void sunucuKurali_data();
     void sunucuKurali();
     void gorunumSunucudaKalir();
+    void klavyeyleSecilenBaglantiAcilir();
 #ifdef ORVAN_TEST_TLS
     void httpsSayfasiYalnizcaDogrulanincaGosterilir_data();
     void httpsSayfasiYalnizcaDogrulanincaGosterilir();
@@ -232,6 +233,45 @@ void TestKisitliWebSayfasi::gorunumSunucudaKalir()
     QTRY_COMPARE_WITH_TIMEOUT(gorunum.title(), QStringLiteral("İkinci"), 20000);
     QCOMPARE(gorunum.url(), sunucu.adres("/ikinci"));
     QVERIFY(!sunucu.yollar.contains("/etc/hostname"));
+    setKabukAcici({});
+}
+
+void TestKisitliWebSayfasi::klavyeyleSecilenBaglantiAcilir()
+{
+    WebSunucusu sunucu;
+    QList<QUrl> disaAcilan;
+    setKabukAcici([&disaAcilan](const QUrl &u) {
+        disaAcilan << u;
+        return true;
+    });
+    QWebEngineView gorunum;
+    auto *sayfa = new KisitliWebSayfasi(sunucu.adres(), &gorunum);
+    gorunum.setPage(sayfa);
+    gorunum.resize(800, 500);
+    gorunum.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gorunum));
+    gorunum.load(sunucu.adres());
+    QTRY_COMPARE_WITH_TIMEOUT(gorunum.title(), QStringLiteral("Ana"), 20000);
+    QTRY_VERIFY(gorunum.focusProxy());
+    gorunum.focusProxy()->setFocus();
+
+    // Tab takes the keyboard focus to the first link, the other site's; the
+    // engine shows its address as it does under the mouse.
+    QSignalSpy gosterilen(sayfa, &QWebEnginePage::linkHovered);
+    const QUrl dis(QStringLiteral("http://baska-site.invalid/sayfa"));
+    QTest::keyClick(gorunum.focusProxy(), Qt::Key_Tab);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        betik(sayfa, QStringLiteral("document.activeElement.id")).toString(),
+        QStringLiteral("dis"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!gosterilen.isEmpty() && gosterilen.last().at(0).toUrl() == dis,
+                             10000);
+    QVERIFY(disaAcilan.isEmpty());
+
+    // Enter on it: the desktop's browser opens that link, once; the view stays.
+    QTest::keyClick(gorunum.focusProxy(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(disaAcilan.size(), 1, 10000);
+    QCOMPARE(disaAcilan.at(0), dis);
+    QCOMPARE(gorunum.url(), sunucu.adres());
     setKabukAcici({});
 }
 
