@@ -531,7 +531,7 @@ void TForm1::BannerREsimAlAlt()
         }
         if (resim.size() <= 10)
             return;
-        const QImage bitmap = sunucuResmi(resim);
+        const QImage bitmap = altBannerResmi(resim);
         if (bitmap.isNull())
             return;
         banneralt->setPicture(bitmap);

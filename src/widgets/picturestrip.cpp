@@ -25,7 +25,7 @@ void PictureStrip::setPicture(const QImage &picture)
 
 bool PictureStrip::setPictureData(const QByteArray &bytes)
 {
-    const QImage image = sunucuResmi(bytes);
+    const QImage image = altBannerResmi(bytes);
     if (image.isNull())
         return false;
     setPicture(image);

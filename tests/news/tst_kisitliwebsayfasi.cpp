@@ -83,6 +83,29 @@ private:
     QTcpServer m_sunucu;
 };
 
+// The restricted page in a shown view, on a server of its own; the addresses
+// handed to the desktop's browser are collected instead of opened.
+struct WebGorunumu
+{
+    WebGorunumu()
+    {
+        setKabukAcici([this](const QUrl &u) {
+            disaAcilan << u;
+            return true;
+        });
+        sayfa = new KisitliWebSayfasi(sunucu.adres(), &gorunum);
+        gorunum.setPage(sayfa);
+        gorunum.resize(800, 500);
+        gorunum.show();
+    }
+    ~WebGorunumu() { setKabukAcici({}); }
+
+    WebSunucusu sunucu;
+    QList<QUrl> disaAcilan;
+    QWebEngineView gorunum;
+    KisitliWebSayfasi *sayfa = nullptr;
+};
+
 QVariant betik(QWebEnginePage *sayfa, const QString &kod)
 {
     QVariant sonuc;
@@ -150,20 +173,13 @@ void TestKisitliWebSayfasi::sunucuKurali()
 
 void TestKisitliWebSayfasi::gorunumSunucudaKalir()
 {
-    WebSunucusu sunucu;
-    QList<QUrl> disaAcilan;
-    setKabukAcici([&disaAcilan](const QUrl &u) {
-        disaAcilan << u;
-        return true;
-    });
-    QWebEngineView gorunum;
-    auto *sayfa = new KisitliWebSayfasi(sunucu.adres(), &gorunum);
-    gorunum.setPage(sayfa);
+    WebGorunumu w;
+    WebSunucusu &sunucu = w.sunucu;
+    QList<QUrl> &disaAcilan = w.disaAcilan;
+    QWebEngineView &gorunum = w.gorunum;
+    KisitliWebSayfasi *sayfa = w.sayfa;
     QSignalSpy reddedilen(sayfa, &KisitliWebSayfasi::reddedildi);
-    gorunum.resize(800, 500);
-    gorunum.show();
     QVERIFY(QTest::qWaitForWindowExposed(&gorunum));
-    QSignalSpy yuklendi(sayfa, &QWebEnginePage::loadFinished);
     gorunum.load(sunucu.adres());
     QTRY_COMPARE_WITH_TIMEOUT(gorunum.title(), QStringLiteral("Ana"), 20000);
     QTRY_VERIFY(gorunum.focusProxy());
@@ -233,24 +249,15 @@ void TestKisitliWebSayfasi::gorunumSunucudaKalir()
     QTRY_COMPARE_WITH_TIMEOUT(gorunum.title(), QStringLiteral("İkinci"), 20000);
     QCOMPARE(gorunum.url(), sunucu.adres("/ikinci"));
     QVERIFY(!sunucu.yollar.contains("/etc/hostname"));
-    setKabukAcici({});
 }
 
 void TestKisitliWebSayfasi::klavyeyleSecilenBaglantiAcilir()
 {
-    WebSunucusu sunucu;
-    QList<QUrl> disaAcilan;
-    setKabukAcici([&disaAcilan](const QUrl &u) {
-        disaAcilan << u;
-        return true;
-    });
-    QWebEngineView gorunum;
-    auto *sayfa = new KisitliWebSayfasi(sunucu.adres(), &gorunum);
-    gorunum.setPage(sayfa);
-    gorunum.resize(800, 500);
-    gorunum.show();
+    WebGorunumu w;
+    QWebEngineView &gorunum = w.gorunum;
+    KisitliWebSayfasi *sayfa = w.sayfa;
     QVERIFY(QTest::qWaitForWindowExposed(&gorunum));
-    gorunum.load(sunucu.adres());
+    gorunum.load(w.sunucu.adres());
     QTRY_COMPARE_WITH_TIMEOUT(gorunum.title(), QStringLiteral("Ana"), 20000);
     QTRY_VERIFY(gorunum.focusProxy());
     gorunum.focusProxy()->setFocus();
@@ -265,14 +272,13 @@ void TestKisitliWebSayfasi::klavyeyleSecilenBaglantiAcilir()
         QStringLiteral("dis"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!gosterilen.isEmpty() && gosterilen.last().at(0).toUrl() == dis,
                              10000);
-    QVERIFY(disaAcilan.isEmpty());
+    QVERIFY(w.disaAcilan.isEmpty());
 
     // Enter on it: the desktop's browser opens that link, once; the view stays.
     QTest::keyClick(gorunum.focusProxy(), Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(disaAcilan.size(), 1, 10000);
-    QCOMPARE(disaAcilan.at(0), dis);
-    QCOMPARE(gorunum.url(), sunucu.adres());
-    setKabukAcici({});
+    QTRY_COMPARE_WITH_TIMEOUT(w.disaAcilan.size(), 1, 10000);
+    QCOMPARE(w.disaAcilan.at(0), dis);
+    QCOMPARE(gorunum.url(), w.sunucu.adres());
 }
 
 #ifdef ORVAN_TEST_TLS
