@@ -29,10 +29,11 @@ if(ORVAN_UPDATE_KEY_IS_DEMO AND NOT ORVAN_DEMO_PACKAGE)
                 COMPONENT ${component})
     endforeach()
 elseif(ORVAN_UPDATE_KEY_IS_DEMO)
-    install(CODE "message(WARNING \"This package trusts update installers signed with the "
-                 "stand-in's DEMO key (ORVAN_UPDATE_PUBLIC_KEY is the demo key, "
-                 "ORVAN_DEMO_PACKAGE=ON): for trials only.\")"
-            COMPONENT client)
+    # One string: install(CODE) takes its code as a single argument.
+    string(CONCAT demo_warning "This package trusts update installers signed with the "
+           "stand-in's DEMO key (ORVAN_UPDATE_PUBLIC_KEY is the demo key, "
+           "ORVAN_DEMO_PACKAGE=ON): for trials only.")
+    install(CODE "message(WARNING \"${demo_warning}\")" COMPONENT client)
 endif()
 
 # The client.
