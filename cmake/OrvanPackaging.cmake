@@ -14,6 +14,28 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(ORVAN_APP_ID tr.com.orvanotomotiv.b2b)
 set(ORVAN_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 
+# A build that trusts the stand-in's demo update key trusts installers that
+# anyone with this repository can sign: installing it, and so packaging it,
+# stops before a file is copied unless the build says ORVAN_DEMO_PACKAGE=ON.
+if(ORVAN_UPDATE_KEY_IS_DEMO AND NOT ORVAN_DEMO_PACKAGE)
+    set(ORVAN_DEMO_KEY_REFUSAL
+        "This build trusts update installers signed with the stand-in's DEMO key "
+        "(standin/demo-update-key.pem), whose private half is public. Build with "
+        "-DORVAN_UPDATE_PUBLIC_KEY=<your public key> (see the README), or, for a trial "
+        "package only, with -DORVAN_DEMO_PACKAGE=ON.")
+    string(CONCAT ORVAN_DEMO_KEY_REFUSAL ${ORVAN_DEMO_KEY_REFUSAL})
+    foreach(component client standin)
+        install(CODE "message(FATAL_ERROR \"${ORVAN_DEMO_KEY_REFUSAL}\")"
+                COMPONENT ${component})
+    endforeach()
+elseif(ORVAN_UPDATE_KEY_IS_DEMO)
+    # One string: install(CODE) takes its code as a single argument.
+    string(CONCAT demo_warning "This package trusts update installers signed with the "
+           "stand-in's DEMO key (ORVAN_UPDATE_PUBLIC_KEY is the demo key, "
+           "ORVAN_DEMO_PACKAGE=ON): for trials only.")
+    install(CODE "message(WARNING \"${demo_warning}\")" COMPONENT client)
+endif()
+
 # The client.
 install(TARGETS orvan-b2b RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT client)
 install(FILES ${ORVAN_PACKAGING_DIR}/${ORVAN_APP_ID}.desktop
@@ -98,15 +120,5 @@ One program that plays the wholesaler's application server (port 9090) and
 its web and download server (port 8080) with demo data in SQLite. The systemd
 unit orvan-standin runs it as the user orvan-standin with its database in
 /var/lib/orvan-standin; it is off until enabled.")
-
-# A package made with the stand-in's demo update key trusts installers that anyone
-# can sign: cpack says so before it packs.
-if(ORVAN_UPDATE_KEY_IS_DEMO)
-    file(WRITE ${CMAKE_BINARY_DIR}/packaging/demo-key-warning.cmake
-         "message(WARNING \"This package trusts update installers signed with the "
-         "stand-in's DEMO key (standin/demo-update-key.pem), which anyone can use. "
-         "Build with -DORVAN_UPDATE_PUBLIC_KEY=<your public key> (see the README).\")\n")
-    set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_BINARY_DIR}/packaging/demo-key-warning.cmake)
-endif()
 
 include(CPack)

@@ -21,6 +21,9 @@ if(ORVAN_UPDATE_PUBLIC_KEY STREQUAL ORVAN_DEMO_UPDATE_PUBLIC_KEY)
 else()
     set(ORVAN_UPDATE_KEY_IS_DEMO OFF)
 endif()
+option(ORVAN_DEMO_PACKAGE
+       "Allow packaging and installing a build that trusts the stand-in's demo update key"
+       OFF)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/guncellemeanahtari.h.in
                ${CMAKE_BINARY_DIR}/generated/guncellemeanahtari.h @ONLY)

@@ -20,5 +20,7 @@ if [ "${#missing[@]}" -gt 0 ] || [ "${CI:-}" = "true" ]; then
 fi
 
 build_type=${BUILD_TYPE:-RelWithDebInfo}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type"
+# The trial and test build keeps the stand-in's demo update key and may be
+# packed (the package tests do); a wholesaler's build names its own key.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DORVAN_DEMO_PACKAGE=ON
 cmake --build build -j"$(nproc)"

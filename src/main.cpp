@@ -2,6 +2,7 @@
 
 #include "app/anapencere.h"
 #include "istemcikurulumu.h"
+#include "news/kurulumimzasi.h"
 #include "webview/kisitliwebsayfasi.h"
 #include "widgets/buyukharfedit.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     // contexts of the windows; this must be set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     orvan::webSandboxAyarla();
+    orvan::demoAnahtarUyarisi();
     QApplication app(argc, argv);
     orvan::istemciyiKur(app);
 

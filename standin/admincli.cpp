@@ -31,9 +31,13 @@ void printUsage()
         "  orvan-standin set-price STOKNO PRICE change a stock's list price (and broadcast)\n"
         "  orvan-standin set-version N          the program version the server expects\n"
         "  orvan-standin set-installer MODE     how the installer is served: signed (default),\n"
-        "                                       unsigned, other-key, cut, missing\n"
-        "  orvan-standin sign FILE [--key PEM]  write FILE.sig, the Ed25519 signature of an\n"
-        "                                       installer (the demo key unless --key)\n"
+        "                                       unsigned, other-key, older, other-version,\n"
+        "                                       changed, cut, missing\n"
+        "  orvan-standin sign FILE --version N [--key PEM]\n"
+        "                                       write OrvanSetup.manifest (version N, size and\n"
+        "                                       SHA-256 of FILE) and its Ed25519 signature\n"
+        "                                       OrvanSetup.manifest.sig beside FILE (the demo\n"
+        "                                       key unless --key)\n"
         "  orvan-standin grow-orders CARINO N   repeats a customer's order lines up to N\n"
         "  orvan-standin broadcast [JSON]       broadcast on \"Kozalak\" via the running server\n"
         "    (to a running server that serves TLS: --tls-ca FILE, the PEM file of the CA\n"
@@ -120,13 +124,27 @@ int runAdminCommand(const QStringList &args, const QString &dbPath, int stocks,
     if (!known.contains(cmd))
         return -1;
     if (cmd == "sign") {
-        const int key = int(args.indexOf("--key"));
-        if (args.size() < 2 || args[1] == "--key" || (key > 0 && key + 1 >= args.size())) {
-            std::fprintf(stderr, "usage: orvan-standin sign FILE [--key PRIVATE-KEY.pem]\n");
+        QString file, key;
+        long long version = -1;
+        bool ok = args.size() >= 2;
+        for (int i = 1; ok && i < args.size(); ++i) {
+            if (args[i] == "--key" && i + 1 < args.size()) {
+                key = args[++i];
+            } else if (args[i] == "--version" && i + 1 < args.size()) {
+                version = args[++i].toLongLong(&ok);
+                ok = ok && version >= 0 && version <= 999999999;
+            } else if (!args[i].startsWith("--") && file.isEmpty()) {
+                file = args[i];
+            } else {
+                ok = false;
+            }
+        }
+        if (!ok || file.isEmpty() || version < 0) {
+            std::fprintf(stderr, "usage: orvan-standin sign FILE --version N "
+                                 "[--key PRIVATE-KEY.pem]\n");
             return 2;
         }
-        return signFileCommand(args[1].toStdString(),
-                               key > 0 ? args[key + 1].toStdString() : std::string());
+        return signFileCommand(file.toStdString(), version, key.toStdString());
     }
     if (cmd == "local-id") {
         std::printf("%s\n", localComputerId().c_str());
@@ -284,7 +302,8 @@ int runAdminCommand(const QStringList &args, const QString &dbPath, int stocks,
                           std::end(WebServer::installerModes), mode)
                 == std::end(WebServer::installerModes)) {
                 std::fprintf(stderr, "usage: orvan-standin set-installer "
-                                     "signed|unsigned|other-key|cut|missing\n");
+                                     "signed|unsigned|other-key|older|other-version|"
+                                     "changed|cut|missing\n");
                 return 2;
             }
             inTransaction(*db, [&] {

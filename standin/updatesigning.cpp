@@ -4,6 +4,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/sha.h>
 
 #include <cstdio>
 #include <fstream>
@@ -79,7 +80,46 @@ std::string signWithStrangerKey(const std::string &data)
     return sign(data, key.get());
 }
 
-int signFileCommand(const std::string &file, const std::string &keyFile)
+std::string updateManifest(const std::string &installer, long long version)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char *>(installer.data()), installer.size(), digest);
+    static const char hex[] = "0123456789abcdef";
+    std::string sha;
+    for (unsigned char b : digest) {
+        sha += hex[b >> 4];
+        sha += hex[b & 15];
+    }
+    return "orvan-update 1\nversion " + std::to_string(version) + "\nsize "
+           + std::to_string(installer.size()) + "\nsha256 " + sha + "\n";
+}
+
+std::string manifestPath(const std::string &file)
+{
+    const size_t slash = file.find_last_of('/');
+    const size_t dot = file.find_last_of('.');
+    std::string stem = file;
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)
+        && file.compare(dot, std::string::npos, ".exe") == 0)
+        stem = file.substr(0, dot);
+    return stem + ".manifest";
+}
+
+namespace {
+
+bool writeFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream o(path, std::ios::binary | std::ios::trunc);
+    o.write(bytes.data(), std::streamsize(bytes.size()));
+    o.close();
+    if (!o)
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return bool(o);
+}
+
+} // namespace
+
+int signFileCommand(const std::string &file, long long version, const std::string &keyFile)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -102,21 +142,19 @@ int signFileCommand(const std::string &file, const std::string &keyFile)
         std::fprintf(stderr, "signing with the stand-in's DEMO key: only a client built "
                              "with the demo key accepts it\n");
     }
+    const std::string manifest = updateManifest(data.str(), version);
     std::string error;
-    const std::string sig = signUpdate(data.str(), pem, &error);
+    const std::string sig = signUpdate(manifest, pem, &error);
     if (sig.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const std::string out = file + ".sig";
-    std::ofstream o(out, std::ios::binary | std::ios::trunc);
-    o.write(sig.data(), std::streamsize(sig.size()));
-    o.close();
-    if (!o) {
-        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+    const std::string out = manifestPath(file);
+    if (!writeFile(out, manifest) || !writeFile(out + ".sig", sig))
         return 1;
-    }
-    std::printf("%s written (64-byte Ed25519 signature)\n", out.c_str());
+    std::printf("%s written (version %lld, %zu bytes)\n%s.sig written (64-byte Ed25519 "
+                "signature)\n",
+                out.c_str(), version, data.str().size(), out.c_str());
     return 0;
 }
 

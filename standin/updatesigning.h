@@ -1,5 +1,8 @@
-// Detached Ed25519 signatures of update installers, as the download server
-// publishes them beside the installer: the 64 raw bytes.
+// The signed description of an update installer, as the download server
+// publishes it beside the installer: "OrvanSetup.manifest" (format version,
+// the version the installer installs, its size and SHA-256) and
+// "OrvanSetup.manifest.sig", the Ed25519 signature of the description's bytes
+// (64 raw bytes).
 #pragma once
 
 #include <string>
@@ -17,7 +20,15 @@ std::string signUpdate(const std::string &data, const std::string &pem, std::str
 // signed by somebody else looks like.
 std::string signWithStrangerKey(const std::string &data);
 
-// `orvan-standin sign FILE [--key PEM]`: writes FILE.sig. Returns the exit code.
-int signFileCommand(const std::string &file, const std::string &keyFile);
+// The description of `installer` as the version `version`: four lines of text.
+std::string updateManifest(const std::string &installer, long long version);
+
+// Where the description of the installer `file` goes: beside it, its name with
+// ".manifest" in place of ".exe" ("OrvanSetup.manifest").
+std::string manifestPath(const std::string &file);
+
+// `orvan-standin sign FILE --version N [--key PEM]`: writes the description of
+// FILE and its signature beside it. Returns the exit code.
+int signFileCommand(const std::string &file, long long version, const std::string &keyFile);
 
 } // namespace standin

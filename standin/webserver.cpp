@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace standin {
@@ -99,8 +100,12 @@ HttpResponse WebServer::serve(const HttpRequest &req)
         return requestForm(req);
     if (p == "/velankart.html")
         return virtualPos(req);
-    if (p == "/exe/OrvanSetup.exe" || p == "/exe/OrvanSetup.exe.sig")
-        return installer(p.back() == 'g');
+    if (p == "/exe/OrvanSetup.exe")
+        return installer(UpdateFile::Installer);
+    if (p == "/exe/OrvanSetup.manifest")
+        return installer(UpdateFile::Manifest);
+    if (p == "/exe/OrvanSetup.manifest.sig")
+        return installer(UpdateFile::Signature);
     if (p == "/" || p == "/index.html") {
         return html("Orvan Otomotiv",
                     "<h1>ORVAN OTOMOTİV</h1><p>Otomotiv yedek parçada güvenilir tedarikçiniz."
@@ -194,28 +199,51 @@ HttpResponse WebServer::virtualPos(const HttpRequest &req)
                       "onclick=\"alert('Deneme sunucusu: ödeme alınmaz.')\"></p></form>");
 }
 
-const char *const WebServer::installerModes[5] = {"signed", "unsigned", "other-key", "cut",
-                                                  "missing"};
+const char *const WebServer::installerModes[8] = {
+    "signed", "unsigned", "other-key", "older", "other-version", "changed", "cut", "missing"};
 
-HttpResponse WebServer::installer(bool signature)
+HttpResponse WebServer::installer(UpdateFile file)
 {
     std::string mode;
+    long long version = 0;
     {
         auto db = m_app.pool.acquire();
         mode = db->scalar("SELECT deger FROM ayar WHERE anahtar = 'kurulum'", {}).toText();
+        version = std::atoll(
+            db->scalar("SELECT deger FROM ayar WHERE anahtar = 'version'", {}).toText().c_str());
     }
-    if (mode == "missing" || (signature && mode == "unsigned"))
+    if (mode == "missing" || (file == UpdateFile::Signature && mode == "unsigned"))
         return errorResponse(404, "Dosya bulunamadı");
-    HttpResponse r;
-    r.contentType = "application/octet-stream";
+    if (mode == "older")
+        --version;
+    else if (mode == "other-version")
+        ++version;
     const std::string bytes = installerBytes();
-    if (signature) {
-        r.body = mode == "other-key" ? signWithStrangerKey(bytes)
-                                     : signUpdate(bytes, demoUpdateKeyPem(), nullptr);
+    const std::string manifest = updateManifest(bytes, version);
+    HttpResponse r;
+    switch (file) {
+    case UpdateFile::Manifest:
+        r.contentType = "text/plain;charset=UTF-8";
+        r.body = manifest;
         return r;
+    case UpdateFile::Signature:
+        r.contentType = "application/octet-stream";
+        r.body = mode == "other-key" ? signWithStrangerKey(manifest)
+                                     : signUpdate(manifest, demoUpdateKeyPem(), nullptr);
+        return r;
+    case UpdateFile::Installer:
+        break;
     }
+    r.contentType = "application/octet-stream";
     r.headers.emplace_back("Content-Disposition", "attachment; filename=\"OrvanSetup.exe\"");
     r.body = bytes;
+    if (mode == "changed") {
+        // One command more in place of the comment line: the length stays.
+        const std::string line = "# tells the user; it changes nothing else.\n";
+        std::string other = "exit 3  # not the described installer";
+        other.resize(line.size() - 1, ' ');
+        r.body.replace(r.body.find(line), line.size(), other + '\n');
+    }
     r.cutBeforeLastChunk = mode == "cut";
     return r;
 }

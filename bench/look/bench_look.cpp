@@ -78,13 +78,13 @@ int main(int argc, char **argv)
 
     QImage picture(468, 60, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
+    QByteArray png;
+    QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "BMP");
+    picture.save(&buffer, "PNG");
     BannerView banner;
     banner.resize(409, 100);
-    banner.setPictureData(bmp);
+    banner.setPictureData(png);
     QImage bannerFrame(banner.size(), QImage::Format_ARGB32_Premultiplied);
     const double bannerPaint = medianMicros(5, 100, [&] { banner.render(&bannerFrame); });
 

@@ -1,4 +1,5 @@
 #include "anapencere.h"
+#include "widgets/sunucuresmi.h"
 
 #include "adresler.h"
 #include "anabilgi.h"
@@ -530,7 +531,7 @@ void TForm1::BannerREsimAlAlt()
         }
         if (resim.size() <= 10)
             return;
-        const QImage bitmap = QImage::fromData(resim);
+        const QImage bitmap = altBannerResmi(resim);
         if (bitmap.isNull())
             return;
         banneralt->setPicture(bitmap);

@@ -89,7 +89,9 @@ void setAyarKlasoruOverride(const QString &folder)
 
 std::optional<GirisAyarlari> girisAyarlariniOku(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    // A symbolic link in the settings' place is not the user's settings: it is
+    // not followed (the next save replaces it with a file).
+    if (!QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return std::nullopt;
     IniFile ini;
     ini.load(path);
@@ -104,10 +106,18 @@ std::optional<GirisAyarlari> girisAyarlariniOku(const QString &path)
 
 bool girisAyarlariniYaz(const QString &path, const GirisAyarlari &ayarlar)
 {
-    if (!sahibineOzelKlasorKur(QFileInfo(path).absolutePath()) || !sahibineOzelDosyaHazirla(path))
+    if (!sahibineOzelKlasorKur(QFileInfo(path).absolutePath()))
+        return false;
+    // A symbolic link is removed, never written through (nor its target's rights
+    // changed): the settings become a file of their own again.
+    const bool baglanti = QFileInfo(path).isSymLink();
+    if (baglanti && !QFile::remove(path))
+        return false;
+    if (!sahibineOzelDosyaHazirla(path))
         return false;
     IniFile ini;
-    ini.load(path);
+    if (!baglanti)
+        ini.load(path);
     ini.setValue(kBolum, kIsim, ayarlar.isim);
     ini.setValue(kBolum, kSifre, ayarlar.sifre);
     ini.setBool(kBolum, kHatirla, ayarlar.hatirla);

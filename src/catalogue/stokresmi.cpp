@@ -1,6 +1,6 @@
 #include "stokresmi.h"
 
-#include "jpegdecode.h"
+#include "widgets/sunucuresmi.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -73,12 +73,7 @@ QUrl stokResmiAdresi(int stokno)
 
 QImage resimBaytlariniCoz(const QByteArray &veri, QString *hata)
 {
-    if (jpegMi(veri))
-        return jpegCoz(veri, hata);
-    const QImage resim = QImage::fromData(veri);
-    if (resim.isNull() && hata)
-        jpegCoz(veri, hata);   // says what the bytes are not
-    return resim;
+    return sunucuResmi(veri, hata);
 }
 
 void stokResminiGetir(int stokno, QObject *alici, std::function<void(const QImage &)> teslim)

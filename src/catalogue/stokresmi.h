@@ -28,10 +28,9 @@ QUrl stokResmiAdresi(int stokno);
 // An answer shorter than this is the web server's way of saying "no picture".
 constexpr int stokResmiEnAzBoy = 1200;
 
-// A picture body as the web server or the remote interface sends it: a JPEG is
-// decoded with libjpeg, anything else by its own format (a PNG); a body that
-// cannot be decoded gives a null image and, when `hata` is given, the reason the
-// JPEG decoder gives for it.
+// A picture body as the web server or the remote interface sends it, decoded as
+// a server picture (JPEG, PNG or GIF of a sound size; see sunucuresmi.h); a body
+// that cannot be decoded gives a null image and, when `hata` is given, the reason.
 QImage resimBaytlariniCoz(const QByteArray &veri, QString *hata = nullptr);
 
 // GosterYeni: on a pool thread, GET the stock's picture, drop a failed answer,

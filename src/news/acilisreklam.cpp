@@ -5,7 +5,7 @@
 
 #include "app/anapencerebaglami.h"
 #include "app/hexpicture.h"
-#include "catalogue/jpegdecode.h"
+#include "widgets/sunucuresmi.h"
 #include "server/await.h"
 #include "server/baglan.h"
 #include "server/servererror.h"
@@ -54,7 +54,7 @@ void reklamYukle(ReklamYuklemesi &y)
     if (!tamam)
         throw ServerError(ServerError::Protocol,
                           QStringLiteral("Reklam resmi okunamadı: geçersiz onaltılık metin."));
-    y.resim = jpegCoz(bayt);
+    y.resim = sunucuResmi(bayt);
     if (y.resim.isNull())
         throw ServerError(ServerError::Protocol,
                           QStringLiteral("Reklam resmi okunamadı: geçerli bir JPEG değil."));

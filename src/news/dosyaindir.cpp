@@ -6,6 +6,7 @@
 #include "kurulumindirici.h"
 
 #include "app/adresler.h"
+#include "app/girisformu.h"
 #include "app/mesajkutusu.h"
 #include "app/processend.h"
 #include "server/await.h"
@@ -22,9 +23,10 @@ namespace orvan {
 
 namespace {
 
-// A signature is 64 bytes; a longer answer is not one and is not read further.
-constexpr qint64 imzaEnCokBoy = 4096;
-// The largest installer taken.
+// The description is four short lines and its signature 64 bytes; a longer
+// answer is neither and is not read further.
+constexpr qint64 bildirimEnCokBoy = 4096;
+// The largest installer a description may announce.
 constexpr qint64 kurulumEnCokBoy = qint64(1) << 30;
 
 } // namespace
@@ -32,6 +34,7 @@ constexpr qint64 kurulumEnCokBoy = qint64(1) << 30;
 Tdosyaindir::Tdosyaindir(QWidget *parent, int _y, const QUrl &adres)
     : QDialog(parent)
     , m_adres(adres.isEmpty() ? QUrl(kurulumAdresi(indirmeTabani())) : adres)
+    , m_istenenSurum(_y)
 {
     setWindowTitle(QStringLiteral("Dosya İndir"));
     setWindowFlag(Qt::Tool, true);
@@ -110,9 +113,8 @@ void Tdosyaindir::FormActivate()
                            + QStringLiteral(" (") + neden + QLatin1Char(')'));
         return;
     }
-    connect(m_indirici, &KurulumIndirici::ilerleme, this, &Tdosyaindir::ilerleme);
-    connect(m_indirici, &KurulumIndirici::bitti, this, &Tdosyaindir::yanitGeldi);
-    m_indirici->indir(m_adres, istekBasliklari(), kurulumEnCokBoy);
+    connect(m_indirici, &KurulumIndirici::bitti, this, &Tdosyaindir::bildirimGeldi);
+    m_indirici->indir(bildirimAdresi(m_adres), istekBasliklari(), bildirimEnCokBoy);
 }
 
 void Tdosyaindir::ilerleme(qint64 okunan, qint64 toplam)
@@ -127,46 +129,75 @@ void Tdosyaindir::ilerleme(qint64 okunan, qint64 toplam)
     ProgressBar1->setValue(int(okunan / bolen));
 }
 
-void Tdosyaindir::yanitGeldi()
+void Tdosyaindir::bildirimGeldi()
 {
     disconnect(m_indirici, nullptr, this, nullptr);
-    // Only a whole answer of 200 is an installer: an error page or a cut file is
-    // never started.
     const QString kusur = indirmeKusuru(m_indirici->yanit());
     if (!kusur.isEmpty()) {
         hataGoster(kusur);
         return;
     }
-    m_kurulum = m_indirici->govde();
+    m_bildirimMetni = m_indirici->govde();
     connect(m_indirici, &KurulumIndirici::bitti, this, &Tdosyaindir::imzaGeldi);
-    m_indirici->indir(QUrl(imzaAdresi(m_adres.toString())), istekBasliklari(), imzaEnCokBoy);
+    m_indirici->indir(bildirimImzasiAdresi(m_adres), istekBasliklari(), bildirimEnCokBoy);
 }
 
 void Tdosyaindir::imzaGeldi()
 {
     disconnect(m_indirici, nullptr, this, nullptr);
-    const IndirmeYaniti &bilgi = m_indirici->yanit();
+    const IndirmeYaniti &yanit = m_indirici->yanit();
     // No signature published (or none could be fetched): nothing to check.
-    if (bilgi.durum != 200) {
+    if (yanit.red.isEmpty() && yanit.durum != 200) {
         hataGoster(imzaYokMetni());
         return;
     }
-    if (!indirmeKusuru(bilgi).isEmpty()
-        || !imzaGecerli(m_kurulum, m_indirici->govde(), kurulumAcikAnahtari())) {
-        m_kurulum.clear();
+    if (!indirmeKusuru(yanit).isEmpty()
+        || !imzaGecerli(m_bildirimMetni, m_indirici->govde(), kurulumAcikAnahtari())) {
         hataGoster(imzaGecersizMetni());
         return;
     }
-    kurulumuBaslat();
+    // Only signed bytes are read.
+    const std::optional<KurulumBildirimi> bildirim = bildirimiCoz(m_bildirimMetni);
+    if (!bildirim) {
+        hataGoster(bildirimBozukMetni());
+        return;
+    }
+    const QString kusur = bildirimKusuru(*bildirim, m_istenenSurum, istemciSurumu);
+    if (!kusur.isEmpty()) {
+        hataGoster(kusur);
+        return;
+    }
+    if (bildirim->boy > kurulumEnCokBoy) {
+        hataGoster(cokBuyukMetni());
+        return;
+    }
+    m_bildirim = *bildirim;
+    connect(m_indirici, &KurulumIndirici::ilerleme, this, &Tdosyaindir::ilerleme);
+    connect(m_indirici, &KurulumIndirici::bitti, this, &Tdosyaindir::kurulumGeldi);
+    // Nothing beyond the described length is taken.
+    m_indirici->indir(m_adres, istekBasliklari(), m_bildirim.boy);
 }
 
-void Tdosyaindir::kurulumuBaslat()
+void Tdosyaindir::kurulumGeldi()
+{
+    disconnect(m_indirici, nullptr, this, nullptr);
+    // Only a whole answer of 200 with the described length and digest is the
+    // installer: an error page, a cut or a changed file is never started.
+    QString kusur = indirmeKusuru(m_indirici->yanit());
+    if (kusur.isEmpty())
+        kusur = kurulumKusuru(m_bildirim, m_indirici->govde());
+    if (!kusur.isEmpty()) {
+        hataGoster(kusur);
+        return;
+    }
+    kurulumuBaslat(m_indirici->govde());
+}
+
+void Tdosyaindir::kurulumuBaslat(const QByteArray &kurulum)
 {
     const QString yol = kurulumDosyasiYolu();
     QString neden;
-    const bool yazildi = kurulumDosyasiYaz(kurulumKlasoru(), yol, m_kurulum, &neden);
-    m_kurulum.clear();
-    if (!yazildi) {
+    if (!kurulumDosyasiYaz(kurulumKlasoru(), yol, kurulum, &neden)) {
         reportGeneralError(QStringLiteral("Kurulum dosyası yazılamadı: ") + yol
                            + QStringLiteral(" (") + neden + QLatin1Char(')'));
         return;

@@ -1,13 +1,18 @@
 #pragma once
 
 // "Dosya İndir": the version update. When the server expects another program
-// version, this window fetches the current installer from the download server
-// with the progress shown, then its detached signature. Only a whole answer of
-// 200 whose signature verifies with the build's public key is saved (in a folder
-// only the user can reach), started with "/silent", and the program ends so that
-// the installer can replace it. Anything else shows the error with its reason
-// ("eksik indirme", "imza yok", "imza geçersiz", the HTTP status), starts
-// nothing and ends the program too; the window offers no way to skip the update.
+// version, this window fetches from the download server the description of the
+// current installer and its signature, then the installer itself with the
+// progress shown. The installer is saved (in a folder only the user can reach),
+// started with "/silent" and the program ends so that it can replace it, only
+// when the description's signature verifies with the build's public key, its
+// version is the one the server asked for and above ours, and the installer has
+// its length and SHA-256. Anything else shows the error with its reason ("imza
+// yok", "imza geçersiz", "eski sürüm", "eksik indirme", "özet tutmuyor", the
+// HTTP status ...), starts nothing and ends the program too; the window offers
+// no way to skip the update.
+
+#include "kurulumbildirimi.h"
 
 #include <QDialog>
 #include <QUrl>
@@ -59,15 +64,18 @@ protected:
 
 private:
     void ilerleme(qint64 okunan, qint64 toplam);
-    void yanitGeldi();
+    void bildirimGeldi();
     void imzaGeldi();
-    void kurulumuBaslat();
+    void kurulumGeldi();
+    void kurulumuBaslat(const QByteArray &kurulum);
     void hataGoster(const QString &hata);
 
     QUrl m_adres;
+    int m_istenenSurum = 0;
     bool m_basladi = false;
     KurulumIndirici *m_indirici = nullptr;
-    QByteArray m_kurulum;   // the installer, held until its signature is checked
+    QByteArray m_bildirimMetni;    // held until its signature is checked
+    KurulumBildirimi m_bildirim;   // the verified description
 };
 
 // The login's hand-off: the window, modal over the owner.

@@ -35,6 +35,8 @@ QString kurulumDosyasiYolu()
 
 QString indirmeKusuru(const IndirmeYaniti &yanit)
 {
+    if (!yanit.red.isEmpty())
+        return yanit.red;
     if (yanit.durum != 0 && yanit.durum != 200)
         return yanit.durumSatiri;
     if (yanit.durum == 0)
@@ -59,6 +61,36 @@ QString imzaYokMetni()
 QString imzaGecersizMetni()
 {
     return QStringLiteral("imza geçersiz");
+}
+
+QString eskiSurumMetni()
+{
+    return QStringLiteral("eski sürüm");
+}
+
+QString surumTutmuyorMetni()
+{
+    return QStringLiteral("sürüm tutmuyor");
+}
+
+QString ozetTutmuyorMetni()
+{
+    return QStringLiteral("özet tutmuyor");
+}
+
+QString bildirimBozukMetni()
+{
+    return QStringLiteral("bildirim okunamadı");
+}
+
+QString cokBuyukMetni()
+{
+    return QStringLiteral("dosya çok büyük");
+}
+
+QString acilanCokBuyukMetni()
+{
+    return QStringLiteral("açılan içerik çok büyük");
 }
 
 QString ilerlemeMetni(qint64 okunan, qint64 toplam, const QLocale &yerel)

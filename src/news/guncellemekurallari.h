@@ -30,20 +30,28 @@ struct IndirmeYaniti
     bool parcali = false;       // sent with "Transfer-Encoding: chunked"
     bool parcalarTamam = false; // ... and its last (empty) chunk arrived
     qint64 alinanBoy = 0;       // bytes received
+    QString red;                // why the reader refused the answer; empty when it did not
 };
 
-// Why an answer is not a whole installer, or empty when it is. Whole means an
-// HTTP 200 that arrived without error and either matched its declared length or
-// came in chunks up to the last one. An answer that says neither its length nor
-// its chunks ends only when the connection closes, so nothing shows that it is
-// whole: it counts as cut. Gives the status line for another status, the
-// network's error when no answer arrived, else "eksik indirme".
+// Why an answer is not a whole file, or empty when it is. Whole means an HTTP
+// 200 that arrived without error and either matched its declared length or came
+// in chunks up to the last one. An answer that says neither its length nor its
+// chunks ends only when the connection closes, so nothing shows that it is
+// whole: it counts as cut. Gives the reader's refusal when it refused the answer
+// (too large, a redirect to another host), the status line for another status,
+// the network's error when no answer arrived, else "eksik indirme".
 QString indirmeKusuru(const IndirmeYaniti &yanit);
 
 // The reasons the update shows after "Hata: ".
 QString eksikIndirmeMetni();     // "eksik indirme"
 QString imzaYokMetni();          // "imza yok"
 QString imzaGecersizMetni();     // "imza geçersiz"
+QString eskiSurumMetni();        // "eski sürüm"
+QString surumTutmuyorMetni();    // "sürüm tutmuyor"
+QString ozetTutmuyorMetni();     // "özet tutmuyor"
+QString bildirimBozukMetni();    // "bildirim okunamadı"
+QString cokBuyukMetni();         // "dosya çok büyük"
+QString acilanCokBuyukMetni();   // "açılan içerik çok büyük"
 
 // The progress line while the installer arrives, e.g. under Turkish settings for
 // 2.5 MB of 10 MB: "Bilgi: %25,00  İndirilen: 2,50/10,00 Mb". Numbers with two

@@ -4,6 +4,7 @@
 
 #include <openssl/evp.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace orvan {
@@ -24,11 +25,6 @@ struct BaglamSil
 
 } // namespace
 
-QString imzaAdresi(const QString &kurulumAdresi)
-{
-    return kurulumAdresi + QStringLiteral(".sig");
-}
-
 QByteArray kurulumAcikAnahtari()
 {
     const auto cozum = QByteArray::fromBase64Encoding(QByteArrayLiteral(ORVAN_UPDATE_PUBLIC_KEY),
@@ -36,6 +32,21 @@ QByteArray kurulumAcikAnahtari()
     if (!cozum || cozum.decoded.size() != anahtarBoyu)
         return QByteArray();
     return cozum.decoded;
+}
+
+bool demoAnahtariyla()
+{
+    return ORVAN_UPDATE_KEY_IS_DEMO != 0;
+}
+
+void demoAnahtarUyarisi()
+{
+    if (!demoAnahtariyla())
+        return;
+    std::fputs("orvan-b2b: WARNING: this program was built with the stand-in's demo update "
+               "key (ORVAN_UPDATE_PUBLIC_KEY); it would start any installer signed with "
+               "that public demo key. For trials only.\n",
+               stderr);
 }
 
 bool imzaGecerli(const QByteArray &veri, const QByteArray &imza, const QByteArray &acikAnahtar)

@@ -12,31 +12,25 @@ namespace {
 constexpr int enCokBaslik = 64 * 1024;
 constexpr int enCokYonlendirme = 5;
 
-// A gzip or zlib ("deflate") body unpacked; false when it is not a whole stream.
-bool ac(const QByteArray &paket, QByteArray *sonuc, qint64 enCokBoy)
+// What a packed body may take beyond its cap as sent: deflate adds a few bytes
+// to a block it cannot make smaller.
+qint64 hamPayi(qint64 enCokBoy)
 {
-    z_stream akis = {};
-    // 15 + 32: the window of any stream, gzip or zlib header found by itself.
-    if (inflateInit2(&akis, 15 + 32) != Z_OK)
-        return false;
-    akis.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(paket.constData()));
-    akis.avail_in = uInt(paket.size());
-    char tampon[64 * 1024];
-    int kod = Z_OK;
-    while (kod == Z_OK) {
-        akis.next_out = reinterpret_cast<Bytef *>(tampon);
-        akis.avail_out = sizeof tampon;
-        kod = inflate(&akis, Z_NO_FLUSH);
-        if (kod != Z_OK && kod != Z_STREAM_END)
-            break;
-        sonuc->append(tampon, qsizetype(sizeof tampon - akis.avail_out));
-        if (sonuc->size() > enCokBoy)
-            kod = Z_MEM_ERROR;
-        else if (kod == Z_OK && akis.avail_in == 0 && akis.avail_out != 0)
-            kod = Z_BUF_ERROR;   // the input ended inside the stream
-    }
-    inflateEnd(&akis);
-    return kod == Z_STREAM_END && akis.avail_in == 0;
+    return enCokBoy / 256 + 1024;
+}
+
+// The port of an address, the scheme's own when it names none.
+int portu(const QUrl &adres)
+{
+    return adres.port(adres.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                          ? 443
+                          : 80);
+}
+
+bool ayniSunucu(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portu(a) == portu(b);
 }
 
 bool yonlendirmeMi(int durum)
@@ -45,6 +39,28 @@ bool yonlendirmeMi(int durum)
 }
 
 } // namespace
+
+// A gzip or zlib ("deflate") body unpacked as it arrives.
+struct KurulumIndirici::Acici
+{
+    Acici()
+    {
+        // 15 + 32: the window of any stream, gzip or zlib header found by itself.
+        hazir = inflateInit2(&akis, 15 + 32) == Z_OK;
+    }
+    ~Acici()
+    {
+        if (hazir)
+            inflateEnd(&akis);
+    }
+    Acici(const Acici &) = delete;
+    Acici &operator=(const Acici &) = delete;
+
+    z_stream akis = {};
+    bool hazir = false;
+    bool sonu = false;    // the stream's end arrived
+    bool bozuk = false;   // not a stream, or bytes after its end
+};
 
 KurulumIndirici::KurulumIndirici(QObject *parent)
     : QObject(parent)
@@ -66,6 +82,7 @@ void KurulumIndirici::indir(const QUrl &adres,
                             qint64 enCokBoy)
 {
     m_adres = adres;
+    m_ilkAdres = adres;
     m_basliklar = basliklar;
     m_enCokBoy = enCokBoy;
     m_yonlendirme = 0;
@@ -83,6 +100,8 @@ void KurulumIndirici::baglan()
     m_gelen.clear();
     m_govde.clear();
     m_kodlama.clear();
+    m_ham = 0;
+    m_acici.reset();
     m_durum = Durum::Baslik;
     m_yanit = IndirmeYaniti();
     const QString sema = m_adres.scheme().toLower();
@@ -287,14 +306,23 @@ bool KurulumIndirici::basligiCoz(const QByteArray &baslik)
             bitir(QStringLiteral("Çok fazla yönlendirme"));
             return false;
         }
-        if (m_adres.scheme().toLower() == QLatin1String("https")
-            && hedef.scheme().toLower() != QLatin1String("https")) {
-            bitir(QStringLiteral("Güvensiz yönlendirme: ") + hedef.toString());
+        // The files come from the download server itself: a redirect elsewhere
+        // (another host or port, or from https to http) is refused.
+        if (!ayniSunucu(hedef, m_ilkAdres)) {
+            reddet(QStringLiteral("başka sunucuya yönlendirme: ") + hedef.toString());
             return false;
         }
         m_adres = hedef;
         baglan();
         return false;
+    }
+    if (durum == 200 && !m_kodlama.isEmpty() && m_kodlama != "identity") {
+        if (m_kodlama != "gzip" && m_kodlama != "x-gzip" && m_kodlama != "deflate") {
+            bitir(QStringLiteral("Açılamayan içerik kodlaması: ")
+                  + QString::fromLatin1(m_kodlama));
+            return false;
+        }
+        m_acici = std::make_unique<Acici>();
     }
     if (!aktarim.isEmpty()) {
         // Only "chunked" is read; it must be the last coding.
@@ -309,8 +337,8 @@ bool KurulumIndirici::basligiCoz(const QByteArray &baslik)
         m_yanit.bildirilenBoy = uzunluk;
         m_kalan = uzunluk;
         m_durum = Durum::Uzunluk;
-        if (uzunluk > m_enCokBoy) {
-            bitir(QStringLiteral("Dosya çok büyük"));
+        if (uzunluk > m_enCokBoy + hamPayi(m_enCokBoy)) {
+            reddet(cokBuyukMetni());
             return false;
         }
         if (uzunluk == 0) {
@@ -335,14 +363,65 @@ bool KurulumIndirici::govdeyeEkle(const QByteArray &parca)
 {
     if (parca.isEmpty())
         return true;
-    m_govde += parca;
-    m_yanit.alinanBoy = m_govde.size();
-    if (m_govde.size() > m_enCokBoy) {
-        bitir(QStringLiteral("Dosya çok büyük"));
+    m_ham += parca.size();
+    m_yanit.alinanBoy = m_ham;
+    if (m_ham > m_enCokBoy + hamPayi(m_enCokBoy)) {
+        reddet(cokBuyukMetni());
         return false;
     }
-    emit ilerleme(m_govde.size(), m_yanit.bildirilenBoy);
+    if (!m_acici) {
+        m_govde += parca;
+        if (m_govde.size() > m_enCokBoy) {
+            reddet(cokBuyukMetni());
+            return false;
+        }
+    } else if (!ac(parca)) {
+        return false;
+    }
+    emit ilerleme(m_ham, m_yanit.bildirilenBoy);
     return true;
+}
+
+bool KurulumIndirici::ac(const QByteArray &parca)
+{
+    Acici &a = *m_acici;
+    a.akis.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(parca.constData()));
+    a.akis.avail_in = uInt(parca.size());
+    if (!a.hazir || a.sonu) {
+        a.bozuk = true;
+        return true;
+    }
+    char tampon[64 * 1024];
+    for (;;) {
+        a.akis.next_out = reinterpret_cast<Bytef *>(tampon);
+        a.akis.avail_out = sizeof tampon;
+        const int kod = inflate(&a.akis, Z_NO_FLUSH);
+        const qsizetype cikan = qsizetype(sizeof tampon - a.akis.avail_out);
+        // The cap is checked before the bytes are kept: never more than it held.
+        if (m_govde.size() + cikan > m_enCokBoy) {
+            reddet(acilanCokBuyukMetni());
+            return false;
+        }
+        m_govde.append(tampon, cikan);
+        if (kod == Z_STREAM_END) {
+            a.sonu = true;
+            a.bozuk = a.akis.avail_in != 0;
+            return true;
+        }
+        if (kod != Z_OK && kod != Z_BUF_ERROR) {
+            a.bozuk = true;
+            return true;
+        }
+        if (kod == Z_BUF_ERROR || (a.akis.avail_in == 0 && a.akis.avail_out != 0))
+            return true;
+    }
+}
+
+void KurulumIndirici::reddet(const QString &neden)
+{
+    m_yanit.red = neden;
+    m_govde.clear();
+    bitir(neden);
 }
 
 void KurulumIndirici::bitir(const QString &hata)
@@ -351,17 +430,11 @@ void KurulumIndirici::bitir(const QString &hata)
         return;
     m_zaman.stop();
     m_yanit.agHatasi = hata;
-    if (hata.isEmpty() && m_yanit.durum == 200 && !m_kodlama.isEmpty()
-        && m_kodlama != "identity") {
-        QByteArray acik;
-        if ((m_kodlama == "gzip" || m_kodlama == "x-gzip" || m_kodlama == "deflate")
-            && ac(m_govde, &acik, m_enCokBoy)) {
-            m_govde = acik;
-        } else {
-            m_yanit.agHatasi = QStringLiteral("Açılamayan içerik kodlaması: ")
-                               + QString::fromLatin1(m_kodlama);
-        }
+    if (hata.isEmpty() && m_acici && (m_acici->bozuk || !m_acici->sonu)) {
+        m_yanit.agHatasi = QStringLiteral("Açılamayan içerik kodlaması: ")
+                           + QString::fromLatin1(m_kodlama);
     }
+    m_acici.reset();
     m_calisiyor = false;
     if (m_soket) {
         m_soket->disconnect(this);

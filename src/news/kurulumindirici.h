@@ -5,8 +5,10 @@
 // an answer arrived whole, and Qt's HTTP layer now and then reports a chunked
 // answer cut before its last chunk as complete. This reader sees the framing
 // itself: the declared length, or the chunks up to the last one. It follows
-// redirects (never from https to http), unpacks gzip and deflate, gives up
-// after 60 seconds without data and reports progress as the body arrives.
+// redirects on the same server only (scheme, host and port of the first
+// address), unpacks gzip and deflate as the body arrives, never holding more
+// than the cap unpacked, gives up after 60 seconds without data and reports
+// progress as the body arrives.
 
 #include "guncellemekurallari.h"
 
@@ -17,6 +19,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 class QTcpSocket;
 
@@ -30,7 +34,8 @@ public:
     ~KurulumIndirici() override;
 
     // Starts the request; `bitti` follows once. A body larger than `enCokBoy`
-    // bytes ends it with an error.
+    // bytes, as sent or once unpacked, ends it refused ("dosya çok büyük",
+    // "açılan içerik çok büyük").
     void indir(const QUrl &adres, const QList<QPair<QByteArray, QByteArray>> &basliklar,
                qint64 enCokBoy);
     bool calisiyor() const { return m_calisiyor; }
@@ -58,8 +63,16 @@ private:
     // Takes up to m_kalan received bytes into the body.
     bool kalaniAl();
     bool govdeyeEkle(const QByteArray &parca);
+    // Unpacks a piece of a packed body onto the body.
+    bool ac(const QByteArray &parca);
+    // Ends the request refused with `neden` (the answer's own reason, shown
+    // instead of its status line).
+    void reddet(const QString &neden);
+
+    struct Acici;
 
     QUrl m_adres;
+    QUrl m_ilkAdres;
     QList<QPair<QByteArray, QByteArray>> m_basliklar;
     qint64 m_enCokBoy = 0;
     int m_yonlendirme = 0;
@@ -71,6 +84,8 @@ private:
     Durum m_durum = Durum::Baslik;
     qint64 m_kalan = 0;
     QByteArray m_kodlama;   // Content-Encoding
+    qint64 m_ham = 0;       // body bytes as sent
+    std::unique_ptr<Acici> m_acici;
     IndirmeYaniti m_yanit;
     QByteArray m_govde;
 };

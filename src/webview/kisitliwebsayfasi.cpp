@@ -7,7 +7,11 @@
 #include <QEvent>
 #include <QSslCertificate>
 #include <QWebEngineDownloadRequest>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <cstdio>
@@ -18,7 +22,7 @@ namespace orvan {
 
 namespace {
 
-// How long after the user's click a link to another site still counts as clicked.
+// How long after the user's click the engine's link navigation may take.
 constexpr int kullaniciEylemiMs = 2000;
 
 bool webAdresi(const QUrl &adres)
@@ -34,6 +38,34 @@ int varsayilanPort(const QUrl &adres)
                           ? 443
                           : 80);
 }
+
+// Blocks every request of the page for something off the web server; the page
+// is told of each (for tests and the log).
+class SunucuDisiEngeli : public QWebEngineUrlRequestInterceptor
+{
+public:
+    SunucuDisiEngeli(const QUrl &sunucu, KisitliWebSayfasi *sayfa)
+        : QWebEngineUrlRequestInterceptor(sayfa)
+        , m_sunucu(sunucu)
+        , m_sayfa(sayfa)
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo &istek) override
+    {
+        const QUrl adres = istek.requestUrl();
+        if (KisitliWebSayfasi::sunucudaMi(adres, m_sunucu))
+            return;
+        istek.block(true);
+        QMetaObject::invokeMethod(
+            m_sayfa, [sayfa = m_sayfa, adres] { emit sayfa->reddedildi(adres); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QUrl m_sunucu;
+    QPointer<KisitliWebSayfasi> m_sayfa;
+};
 
 } // namespace
 
@@ -54,6 +86,9 @@ KisitliWebSayfasi::KisitliWebSayfasi(const QUrl &sunucu, QObject *parent)
             });
     connect(this, &QWebEnginePage::certificateError, this,
             &KisitliWebSayfasi::sertifikaHatasi);
+    setUrlRequestInterceptor(new SunucuDisiEngeli(sunucu, this));
+    connect(this, &QWebEnginePage::linkHovered, this,
+            [this](const QUrl &baglanti) { m_gosterilenBaglanti = baglanti; });
     qApp->installEventFilter(this);
 }
 
@@ -82,12 +117,25 @@ void KisitliWebSayfasi::sertifikaHatasi(const QWebEngineCertificateError &hata)
 bool KisitliWebSayfasi::eventFilter(QObject *nesne, QEvent *olay)
 {
     const QEvent::Type tur = olay->type();
-    if (tur == QEvent::MouseButtonRelease || tur == QEvent::KeyPress
-        || tur == QEvent::TouchEnd) {
-        QWebEngineView *gorunum = QWebEngineView::forPage(this);
-        auto *hedef = qobject_cast<QWidget *>(nesne);
-        if (gorunum && hedef && (hedef == gorunum || gorunum->isAncestorOf(hedef)))
-            m_kullaniciEylemi.start();
+    if (tur != QEvent::MouseButtonRelease && tur != QEvent::KeyPress)
+        return false;
+    QWebEngineView *gorunum = QWebEngineView::forPage(this);
+    auto *hedef = qobject_cast<QWidget *>(nesne);
+    if (!gorunum || !hedef || (hedef != gorunum && !gorunum->isAncestorOf(hedef)))
+        return false;
+    bool baglantiSecer = false;
+    if (tur == QEvent::MouseButtonRelease) {
+        baglantiSecer = static_cast<QMouseEvent *>(olay)->button() == Qt::LeftButton;
+    } else {
+        const int tus = static_cast<QKeyEvent *>(olay)->key();
+        baglantiSecer = tus == Qt::Key_Return || tus == Qt::Key_Enter;
+    }
+    if (baglantiSecer && !m_gosterilenBaglanti.isEmpty()) {
+        m_secilenBaglanti = m_gosterilenBaglanti;
+        m_kullaniciEylemi.start();
+    } else {
+        m_secilenBaglanti.clear();
+        m_kullaniciEylemi.invalidate();
     }
     return false;
 }
@@ -107,12 +155,14 @@ bool KisitliWebSayfasi::acceptNavigationRequest(const QUrl &url, NavigationType 
     if (sunucudaMi(url, m_sunucu))
         return true;
     emit reddedildi(url);
-    // Another web site: the desktop's browser, and only for the user's own click
-    // (once per click).
-    const bool kullaniciTikladi =
-        m_kullaniciEylemi.isValid() && m_kullaniciEylemi.elapsed() < kullaniciEylemiMs;
-    if (type == NavigationTypeLinkClicked && webAdresi(url) && kullaniciTikladi) {
+    // Another web site: the desktop's browser, and only for the link the user
+    // clicked or activated with Enter (once per click).
+    const bool kullaniciSecti = m_kullaniciEylemi.isValid()
+                                && m_kullaniciEylemi.elapsed() < kullaniciEylemiMs
+                                && url == m_secilenBaglanti;
+    if (type == NavigationTypeLinkClicked && webAdresi(url) && kullaniciSecti) {
         m_kullaniciEylemi.invalidate();
+        m_secilenBaglanti.clear();
         kabukAc(url);
     }
     return false;

@@ -4,9 +4,12 @@
 // pages come from the wholesaler's web server and are untrusted all the same, so
 // the view stays on that server: a navigation to its scheme, host and port is
 // followed; a link to any other web address opens in the desktop's browser, and
-// only when the user clicked it; other addresses ("file:", "qrc:", "data:" ...),
-// downloads and windows opened by scripts are refused. The page keeps its cookies
-// and cache in memory only.
+// only when the user clicked that link with the mouse or activated it with Enter
+// (a script's navigation never does, whatever the user typed); other addresses
+// ("file:", "qrc:", "data:" ...), downloads and windows opened by scripts are
+// refused. Every request of the page for something off the server (pictures,
+// scripts, "fetch", frames) is blocked before it leaves. The page keeps its
+// cookies and cache in memory only.
 //
 // The web engine trusts only the system's CAs. A server certificate it refuses
 // for an unknown CA alone is taken when the chain verifies as the client's own
@@ -47,8 +50,12 @@ private:
     void sertifikaHatasi(const QWebEngineCertificateError &hata);
 
     QUrl m_sunucu;
-    // Since the user last clicked or pressed a key in the view: a script's own
-    // "link click" does not count as the user's.
+    // The link the engine last showed under the mouse or with the keyboard focus.
+    QUrl m_gosterilenBaglanti;
+    // The link the user last clicked with the mouse or activated with Enter, and
+    // since when; any other key typed in the view takes it back. A script's own
+    // navigation elsewhere never matches it.
+    QUrl m_secilenBaglanti;
     QElapsedTimer m_kullaniciEylemi;
 };
 

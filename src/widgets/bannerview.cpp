@@ -1,5 +1,7 @@
 #include "bannerview.h"
 
+#include "sunucuresmi.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QMovie>
@@ -22,26 +24,35 @@ bool BannerView::setPictureData(const QByteArray &bytes)
     if (bytes.isEmpty())
         return false;
 
-    // Decode the first frame up front: broken bytes are refused before anything of the
-    // current picture is touched.
-    QByteArray probeBytes = bytes;
-    QBuffer probe(&probeBytes);
-    if (!probe.open(QIODevice::ReadOnly))
-        return false;
-    QImageReader reader(&probe);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format();
-    const bool animation = reader.supportsAnimation() && reader.imageCount() != 1;
-    const QImage first = reader.read();
+    // Decode the first frame up front: broken bytes, and anything but a JPEG, PNG
+    // or GIF of a sound size, are refused before anything of the current picture
+    // is touched.
+    const QImage first = sunucuResmi(bytes);
     if (first.isNull())
         return false;
+    const QByteArray format = resimBicimAdi(resimTuru(bytes));
+    int frames = 1;
+    if (format == "gif") {
+        QByteArray probeBytes = bytes;
+        QBuffer probe(&probeBytes);
+        probe.open(QIODevice::ReadOnly);
+        QImageReader reader(&probe, format);
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+        frames = reader.imageCount();
+    }
+    const bool animation = frames != 1;
 
     if (animation) {
         auto buffer = std::make_unique<QBuffer>();
         buffer->setData(bytes);
         buffer->open(QIODevice::ReadOnly);
+        // The GIF reader is named, so no other image format is asked.
         auto movie = std::make_unique<QMovie>(buffer.get(), format);
-        movie->setCacheMode(QMovie::CacheAll);
+        // Frames are kept only while all of them together stay small.
+        const qint64 pixels = qint64(first.width()) * first.height() * qMax(frames, 1);
+        movie->setCacheMode(frames > 0 && pixels <= 16 * 1000 * 1000 ? QMovie::CacheAll
+                                                                      : QMovie::CacheNone);
         if (movie->isValid()) {
             dropMovie();
             m_still = first;

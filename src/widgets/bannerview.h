@@ -13,7 +13,7 @@ class QMovie;
 namespace orvan {
 
 // An animated picture area: shows a picture given as bytes. A GIF with several frames
-// plays (QMovie); a single-frame GIF, BMP, JPEG or PNG stands still. The picture is
+// plays (QMovie); a single-frame GIF, a JPEG or a PNG stands still. The picture is
 // scaled to fit the area keeping its proportions and centred, or, stretched, fills
 // the whole area.
 //

@@ -1,4 +1,5 @@
 #include "griddelegate.h"
+#include "sunucuresmi.h"
 
 #include "gridviewmodel.h"
 
@@ -26,7 +27,7 @@ QImage decodeGridImage(const QByteArray &bytes)
         return QImage();
     if (imageDecoder())
         return imageDecoder()(bytes);
-    return QImage::fromData(bytes);
+    return sunucuResmi(bytes);
 }
 
 GridDelegate::GridDelegate(GridModel *model, QObject *parent)

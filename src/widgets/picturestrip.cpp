@@ -1,7 +1,7 @@
 #include "picturestrip.h"
+#include "sunucuresmi.h"
 
 #include <QBuffer>
-#include <QImageReader>
 
 namespace orvan {
 
@@ -25,13 +25,7 @@ void PictureStrip::setPicture(const QImage &picture)
 
 bool PictureStrip::setPictureData(const QByteArray &bytes)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return false;
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    const QImage image = altBannerResmi(bytes);
     if (image.isNull())
         return false;
     setPicture(image);

@@ -16,8 +16,9 @@ public:
 
     // Replaces the picture and starts scrolling it. A null picture clears the strip.
     void setPicture(const QImage &picture);
-    // Loads the picture from bytes (BMP, GIF, JPEG, PNG); false, and nothing changed,
-    // when the bytes are not a picture.
+    // Loads the picture from the bottom banner's bytes (BMP, GIF, JPEG or PNG of a
+    // sound size, see altBannerResmi); false, and nothing changed, when the bytes
+    // are not such a picture.
     bool setPictureData(const QByteArray &bytes);
     QImage picture() const { return m_picture; }
     void clearPicture();

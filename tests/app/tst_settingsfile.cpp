@@ -30,6 +30,7 @@ private slots:
     void loginSettingsWrittenWhateverRemember();
     void loginSettingsOwnerOnly_data();
     void loginSettingsOwnerOnly();
+    void symbolicLinkReplacedNotFollowed();
 };
 
 void TestSettingsFile::roundTripKeepsTurkishKey()
@@ -325,5 +326,33 @@ void TestSettingsFile::loginSettingsOwnerOnly()
     QCOMPARE(girisAyarlariniOku(path)->sifre, QStringLiteral("GİZLİ"));
 }
 
+void TestSettingsFile::symbolicLinkReplacedNotFollowed()
+{
+    // ayar.ini made a link to another file of the user: the login neither reads
+    // it nor writes into it or changes its rights; the link becomes a file.
+    QTemporaryDir dir;
+    const QString hedef = dir.filePath(QStringLiteral("baska.txt"));
+    QFile baska(hedef);
+    QVERIFY(baska.open(QIODevice::WriteOnly));
+    baska.write("[kullanici]\nisim=BASKA\n");
+    baska.close();
+    const QFileDevice::Permissions izinler = QFile::permissions(hedef);
+    const QString path = dir.filePath(QStringLiteral("ayar.ini"));
+    QVERIFY(QFile::link(hedef, path));
+
+    QVERIFY(!girisAyarlariniOku(path).has_value());
+    GirisAyarlari ayarlar;
+    ayarlar.isim = QStringLiteral("ALİ");
+    ayarlar.sifre = QStringLiteral("1");
+    ayarlar.hatirla = true;
+    QVERIFY(girisAyarlariniYaz(path, ayarlar));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(girisAyarlariniOku(path)->isim, QStringLiteral("ALİ"));
+    QVERIFY(baska.open(QIODevice::ReadOnly));
+    QCOMPARE(baska.readAll(), QByteArray("[kullanici]\nisim=BASKA\n"));
+    QCOMPARE(QFile::permissions(hedef), izinler);
+}
+
 QTEST_GUILESS_MAIN(TestSettingsFile)
 #include "tst_settingsfile.moc"
+

@@ -4,7 +4,7 @@
 
 #include "catalogue/aramafiltresi.h"
 #include "catalogue/fiyathucresi.h"
-#include "catalogue/jpegdecode.h"
+#include "widgets/jpegdecode.h"
 #include "catalogue/satirhesapla.h"
 #include "catalogue/stokresmi.h"
 #include "katalogfixture.h"

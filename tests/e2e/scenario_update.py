@@ -1,9 +1,12 @@
 """A server that expects version 7: after the login the download window fetches the
-installer and its signature from the download server. Signed with the build's key,
-the installer is started with "/silent" (it leaves its trace in the user's data
-folder) and the program ends with code 0. Unsigned, signed with another key, cut
-before its last chunk, or missing (404): the error dialog names the reason, nothing
-is started, and the program ends with code 0 once the dialog is closed."""
+signed manifest of the installer (its version, size and SHA-256) and then the
+installer from the download server. A current release signed with the build's key
+is started with "/silent" (it leaves its trace in the user's data folder) and the
+program ends with code 0. Unsigned, signed with another key, an older release, a
+release of another version than the asked one, an installer that differs from its
+manifest, cut before its last chunk, or missing (404): the error dialog names the
+reason, nothing is started, and the program ends with code 0 once the dialog is
+closed."""
 
 import os
 import re
@@ -80,7 +83,9 @@ def body(client, standin, artifacts, scenario):
         if result.returncode != 0:
             raise Failure('set-version failed: ' + result.stdout + result.stderr)
         for mode, reason in (('unsigned', 'imza yok'), ('other-key', 'imza geçersiz'),
-                             ('cut', 'eksik indirme'), ('missing', 'HTTP/1.1 404')):
+                             ('older', 'eski sürüm'), ('other-version', 'sürüm tutmuyor'),
+                             ('changed', 'özet tutmuyor'), ('cut', 'eksik indirme'),
+                             ('missing', 'HTTP/1.1 404')):
             refused(run, mode, reason)
             print('refused as expected:', mode, '->', reason)
         run.standin_cmd('set-installer', 'signed')

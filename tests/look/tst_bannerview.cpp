@@ -64,8 +64,6 @@ void BannerViewTest::loadsPictures_data()
 
     QTest::newRow("animated gif") << fileBytes("uc-kare.gif") << QSize(40, 20) << true;
     QTest::newRow("one-frame gif") << fileBytes("tek-kare.gif") << QSize(30, 10) << false;
-    QTest::newRow("bmp") << encoded(filled({120, 30}, Qt::green), "BMP") << QSize(120, 30)
-                         << false;
     QTest::newRow("jpeg") << encoded(filled({64, 48}, Qt::blue), "JPEG") << QSize(64, 48)
                           << false;
     QTest::newRow("png") << encoded(filled({10, 10}, Qt::red), "PNG") << QSize(10, 10) << false;
@@ -114,7 +112,9 @@ void BannerViewTest::brokenBytesKeepThePicture_data()
     QTest::newRow("gif header only") << gif.left(6);
     QTest::newRow("gif cut in the header") << gif.left(12);
     QTest::newRow("jpeg header only") << jpeg.left(4);
-    QTest::newRow("bmp header only") << encoded(filled({8, 8}, Qt::red), "BMP").left(20);
+    QTest::newRow("png header only") << encoded(filled({8, 8}, Qt::red), "PNG").left(20);
+    // Only JPEG, PNG and GIF are server pictures.
+    QTest::newRow("bmp") << encoded(filled({120, 30}, Qt::green), "BMP");
     QTest::newRow("zeros") << QByteArray(4096, '\0');
 }
 
@@ -143,7 +143,7 @@ void BannerViewTest::fitsKeepingProportions()
     // 40 x 20 fits the 409 x 100 area as 200 x 100, centred.
     QCOMPARE(view.pictureRect(), QRect(104, 0, 200, 100));
 
-    QVERIFY(view.setPictureData(encoded(filled({818, 100}, Qt::gray), "BMP")));
+    QVERIFY(view.setPictureData(encoded(filled({818, 100}, Qt::gray), "PNG")));
     QCOMPARE(view.pictureRect(), QRect(0, 25, 409, 50));
 }
 

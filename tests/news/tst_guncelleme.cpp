@@ -1,9 +1,11 @@
 // The version update against the stand-in server's download server and servers
-// of our own: a whole installer whose signature verifies with the build's key
-// arrives with progress, is saved in a folder only the user can reach (an old one
-// deleted first) and started with "/silent"; a cut answer, a missing or wrong
-// signature, an answer other than 200 or a refused connection shows the error
-// with its reason and starts nothing. The program ends in every case: a child run
+// of our own: a whole installer described by a manifest whose signature verifies
+// with the build's key, of the asked version, arrives with progress, is saved in
+// a folder only the user can reach (an old one deleted first) and started with
+// "/silent"; a cut answer, a missing or wrong signature, an older or other
+// version, an installer other than the described one, a body that unpacks past
+// its cap, a redirect to another host, an answer other than 200 or a refused
+// connection shows the error with its reason and starts nothing. The program ends in every case: a child run
 // of this test program, with the real process end, shows the exit code.
 
 #include "app/mesajkutusu.h"
@@ -11,12 +13,14 @@
 #include "server/await.h"
 #include "news/dosyaindir.h"
 #include "news/guncellemekurallari.h"
+#include "news/kurulumbildirimi.h"
 #include "news/kurulumimzasi.h"
 #include "standinprocess.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -98,6 +102,14 @@ bool demoAnahtarli()
 const QByteArray yerelKurulum =
     "#!/bin/sh\necho \"yerel $1\" >> \"$XDG_DATA_HOME/Orvan/kurulum.log\"\n";
 
+// The manifest of an installer as the signer writes it.
+QByteArray bildirimi(const QByteArray &kurulum, int surum = 7)
+{
+    return "orvan-update 1\nversion " + QByteArray::number(surum) + "\nsize "
+           + QByteArray::number(kurulum.size()) + "\nsha256 "
+           + QCryptographicHash::hash(kurulum, QCryptographicHash::Sha256).toHex() + "\n";
+}
+
 QByteArray tamYanit(const QByteArray &govde)
 {
     return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
@@ -147,6 +159,14 @@ public:
                         .arg(m_sunucu.serverPort()));
     }
 
+    // The manifest of `kurulum` and its signature with the demo key.
+    void yayinla(const QByteArray &kurulum, int surum = 7)
+    {
+        yanitlar.insert("/exe/OrvanSetup.manifest", tamYanit(bildirimi(kurulum, surum)));
+        yanitlar.insert("/exe/OrvanSetup.manifest.sig",
+                        tamYanit(imzala(bildirimi(kurulum, surum))));
+    }
+
     QHash<QByteArray, QByteArray> yanitlar;   // path -> raw answer
     QList<QByteArray> istekler;
 
@@ -182,6 +202,8 @@ private slots:
     void kurulumIndirilipBaslatilir();
     void hatadaHicbirSeyBaslamaz_data();
     void hatadaHicbirSeyBaslamaz();
+    void bildirimKurallari_data();
+    void bildirimKurallari();
     void imzaDenetimi();
     void surecKodSifirlaBiter_data();
     void surecKodSifirlaBiter();
@@ -204,6 +226,8 @@ void TestGuncelleme::initTestCase()
     const QString hata = m_standin.start();
     QVERIFY2(hata.isEmpty(), qPrintable(hata));
     QVERIFY(m_standin.webPort() != 0);
+    // The stand-in describes its installer as the version it expects.
+    QCOMPARE(m_standin.admin({QStringLiteral("set-version"), QStringLiteral("7")}), 0);
     qputenv("XDG_DATA_HOME", m_veri.path().toUtf8());
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
 }
@@ -275,44 +299,80 @@ void TestGuncelleme::kurulumIndirilipBaslatilir()
 
 void TestGuncelleme::hatadaHicbirSeyBaslamaz_data()
 {
-    // Either a way the stand-in serves its installer, or the answers of a server
-    // of our own (installer, signature), or nothing listening at all.
+    // Either a way the stand-in serves its release, or the answers of a server of
+    // our own (installer, manifest, signature; none given: published for the
+    // installer with the demo key), or nothing listening at all.
     QTest::addColumn<QString>("kip");
     QTest::addColumn<QByteArray>("kurulum");
+    QTest::addColumn<QByteArray>("bildirim");
     QTest::addColumn<QByteArray>("imza");
     QTest::addColumn<QString>("hata");
     const QByteArray hic;
-    QTest::newRow("404") << "missing" << hic << hic << "HTTP/1.1 404 Not Found";
-    QTest::newRow("imzasız") << "unsigned" << hic << hic << "imza yok";
-    QTest::newRow("başka anahtar") << "other-key" << hic << hic << "imza geçersiz";
-    QTest::newRow("parçalı, son parça yok") << "cut" << hic << hic << "eksik indirme";
-    const QByteArray imza = tamYanit(imzala(yerelKurulum));
+    QTest::newRow("404") << "missing" << hic << hic << hic << "HTTP/1.1 404 Not Found";
+    QTest::newRow("imzasız") << "unsigned" << hic << hic << hic << "imza yok";
+    QTest::newRow("başka anahtar") << "other-key" << hic << hic << hic << "imza geçersiz";
+    QTest::newRow("eski sürüm") << "older" << hic << hic << hic << "eski sürüm";
+    QTest::newRow("istenmeyen sürüm") << "other-version" << hic << hic << hic
+                                      << "sürüm tutmuyor";
+    QTest::newRow("değişmiş kurulum") << "changed" << hic << hic << hic << "özet tutmuyor";
+    QTest::newRow("parçalı, son parça yok") << "cut" << hic << hic << hic << "eksik indirme";
+
     QTest::newRow("boyu eksik") << QString() << tamYanit(yerelKurulum).replace(
-        "Content-Length: ", "Content-Length: 9") << imza << "eksik indirme";
+        "Content-Length: ", "Content-Length: 9") << hic << hic << "eksik indirme";
     QTest::newRow("boyu ve parçası yok")
-        << QString() << tamYanit(yerelKurulum).replace("Content-Length", "X-Boy") << imza
+        << QString() << tamYanit(yerelKurulum).replace("Content-Length", "X-Boy") << hic << hic
         << "eksik indirme";
-    QTest::newRow("değişmiş dosya")
-        << QString() << tamYanit(yerelKurulum + "rm -rf ~\n") << imza << "imza geçersiz";
-    QTest::newRow("base64 imza") << QString() << tamYanit(yerelKurulum)
-                                 << tamYanit(imzala(yerelKurulum).toBase64())
-                                 << "imza geçersiz";
+    QByteArray ayniBoyda = yerelKurulum;
+    ayniBoyda.replace("yerel", "kotu!");
+    QTest::newRow("aynı boyda başka dosya") << QString() << tamYanit(ayniBoyda) << hic << hic
+                                            << "özet tutmuyor";
+    QTest::newRow("daha uzun dosya") << QString() << tamYanit(yerelKurulum + "rm -rf ~\n")
+                                     << hic << hic << "dosya çok büyük";
+    // Half a megabyte of zeros packed into about 500 bytes, a size the packed
+    // body may have: refused as soon as the unpacked bytes pass the described size.
+    const QByteArray bomba = qCompress(QByteArray(512 * 1024, '\0')).mid(4);
+    QTest::newRow("açılınca büyüyen")
+        << QString()
+        << tamYanit(bomba).replace("\r\n\r\n", "\r\nContent-Encoding: deflate\r\n\r\n") << hic
+        << hic << "açılan içerik çok büyük";
+    const QByteArray bildirim = bildirimi(yerelKurulum);
+    QTest::newRow("base64 imza") << QString() << tamYanit(yerelKurulum) << tamYanit(bildirim)
+                                 << tamYanit(imzala(bildirim).toBase64()) << "imza geçersiz";
+    QTest::newRow("kurulumun imzası") << QString() << tamYanit(yerelKurulum)
+                                      << tamYanit(bildirim) << tamYanit(imzala(yerelKurulum))
+                                      << "imza geçersiz";
     QTest::newRow("imza parçası eksik")
+        << QString() << tamYanit(yerelKurulum) << tamYanit(bildirim)
+        << parcaliYanit(imzala(bildirim), false).chopped(20) << "imza geçersiz";
+    const QByteArray bozuk = QByteArray(bildirim).replace("version 7\n", "version 07\n");
+    QTest::newRow("imzalı ama bozuk bildirim") << QString() << tamYanit(yerelKurulum)
+                                               << tamYanit(bozuk) << tamYanit(imzala(bozuk))
+                                               << "bildirim okunamadı";
+    QTest::newRow("başka sunucuya yönlendirme")
         << QString() << tamYanit(yerelKurulum)
-        << parcaliYanit(imzala(yerelKurulum), false).chopped(20) << "imza geçersiz";
-    QTest::newRow("bağlantı reddedildi") << QString() << hic << hic << "refused";
+        << QByteArray("HTTP/1.1 302 Found\r\nLocation: http://localhost:1/exe/OrvanSetup."
+                      "manifest\r\nContent-Length: 0\r\n\r\n")
+        << hic << "başka sunucuya yönlendirme: http://localhost:1/";
+    QTest::newRow("bağlantı reddedildi") << QString() << hic << hic << hic << "refused";
 }
 
 void TestGuncelleme::hatadaHicbirSeyBaslamaz()
 {
     QFETCH(QString, kip);
     QFETCH(QByteArray, kurulum);
+    QFETCH(QByteArray, bildirim);
     QFETCH(QByteArray, imza);
     QFETCH(QString, hata);
+    if (!demoAnahtarli())
+        QSKIP("the build trusts another key than the stand-in's demo key");
     QFile::remove(kurulumDosyasiYolu());
     YerelSunucu yerel;
+    yerel.yayinla(yerelKurulum);
     yerel.yanitlar.insert("/exe/OrvanSetup.exe", kurulum);
-    yerel.yanitlar.insert("/exe/OrvanSetup.exe.sig", imza);
+    if (!bildirim.isEmpty())
+        yerel.yanitlar.insert("/exe/OrvanSetup.manifest", bildirim);
+    if (!imza.isEmpty())
+        yerel.yanitlar.insert("/exe/OrvanSetup.manifest.sig", imza);
     QUrl adres = yerel.adres();
     if (!kip.isEmpty()) {
         QCOMPARE(m_standin.admin({QStringLiteral("set-installer"), kip}), 0);
@@ -320,7 +380,7 @@ void TestGuncelleme::hatadaHicbirSeyBaslamaz()
     } else if (kurulum.isEmpty()) {
         adres.setPort(kapaliPort());
     }
-    Tdosyaindir pencere(nullptr, 5, adres);
+    Tdosyaindir pencere(nullptr, 7, adres);
     QSignalSpy bitti(&pencere, &Tdosyaindir::indirmeBitti);
     pencere.FormActivate();
     const bool geldi = bitti.wait(20000);
@@ -338,6 +398,56 @@ void TestGuncelleme::hatadaHicbirSeyBaslamaz()
     QVERIFY(!QFile::exists(izDosyasi(m_veri.path())));
 }
 
+void TestGuncelleme::bildirimKurallari_data()
+{
+    QTest::addColumn<QByteArray>("metin");
+    QTest::addColumn<int>("surum");   // -1: not a manifest
+    const QByteArray sha(64, 'a');
+    const QByteArray dogru = "orvan-update 1\nversion 7\nsize 12\nsha256 " + sha + "\n";
+    QTest::newRow("doğru") << dogru << 7;
+    QTest::newRow("son satır sonu yok") << dogru.chopped(1) << 7;
+    QTest::newRow("CRLF") << QByteArray(dogru).replace("\n", "\r\n") << -1;
+    QTest::newRow("büyük harf özet") << QByteArray(dogru).replace(sha, sha.toUpper()) << -1;
+    QTest::newRow("kısa özet") << QByteArray(dogru).replace(sha, sha.left(63)) << -1;
+    QTest::newRow("başta sıfır") << QByteArray(dogru).replace("size 12", "size 012") << -1;
+    QTest::newRow("eksi boy") << QByteArray(dogru).replace("size 12", "size -12") << -1;
+    QTest::newRow("sıra başka")
+        << QByteArray(dogru).replace("version 7\nsize 12", "size 12\nversion 7") << -1;
+    QTest::newRow("fazla satır") << dogru + "note x\n" << -1;
+    QTest::newRow("başka biçim") << QByteArray(dogru).replace("update 1", "update 2") << -1;
+    QTest::newRow("boş") << QByteArray() << -1;
+}
+
+void TestGuncelleme::bildirimKurallari()
+{
+    QFETCH(QByteArray, metin);
+    QFETCH(int, surum);
+    const std::optional<KurulumBildirimi> bildirim = bildirimiCoz(metin);
+    QCOMPARE(bildirim.has_value(), surum >= 0);
+    if (!bildirim)
+        return;
+    QCOMPARE(bildirim->surum, surum);
+    QCOMPARE(bildirim->boy, 12);
+    QCOMPARE(bildirimMetni(*bildirim), metin.endsWith('\n') ? metin : metin + '\n');
+
+    // The version must be the asked one and above ours (6).
+    KurulumBildirimi b = *bildirim;
+    const struct
+    {
+        int surum, istenen;
+        const char *kusur;
+    } durumlar[] = {{7, 7, ""}, {6, 7, "eski sürüm"}, {5, 5, "eski sürüm"},
+                    {8, 7, "sürüm tutmuyor"}};
+    for (const auto &d : durumlar) {
+        b.surum = d.surum;
+        QCOMPARE(bildirimKusuru(b, d.istenen, 6), QString::fromUtf8(d.kusur));
+    }
+    const QUrl kurulum(QStringLiteral("http://h:8/exe/OrvanSetup.exe"));
+    QCOMPARE(bildirimAdresi(kurulum), QUrl(QStringLiteral("http://h:8/exe/OrvanSetup.manifest")));
+    QCOMPARE(bildirimImzasiAdresi(kurulum),
+             QUrl(QStringLiteral("http://h:8/exe/OrvanSetup.manifest.sig")));
+}
+
 void TestGuncelleme::imzaDenetimi()
 {
     const QByteArray anahtar = kurulumAcikAnahtari();
@@ -351,8 +461,6 @@ void TestGuncelleme::imzaDenetimi()
     QVERIFY(!imzaGecerli(yerelKurulum, imza + '\n', anahtar));
     QVERIFY(!imzaGecerli(yerelKurulum, QByteArray(64, '\0'), anahtar));
     QVERIFY(!imzaGecerli(yerelKurulum, imza, QByteArray()));
-    QCOMPARE(imzaAdresi(QStringLiteral("http://h/exe/OrvanSetup.exe")),
-             QStringLiteral("http://h/exe/OrvanSetup.exe.sig"));
 }
 
 void TestGuncelleme::surecKodSifirlaBiter_data()
@@ -389,7 +497,7 @@ void TestGuncelleme::sabitBasliklarVeBoyBilinmeden()
     // the request carries the fixed headers.
     YerelSunucu sunucu;
     sunucu.yanitlar.insert("/exe/OrvanSetup.exe", parcaliYanit(yerelKurulum, true));
-    sunucu.yanitlar.insert("/exe/OrvanSetup.exe.sig", tamYanit(imzala(yerelKurulum)));
+    sunucu.yayinla(yerelKurulum);
     Tdosyaindir pencere(nullptr, 7, sunucu.adres());
     QSignalSpy bitti(&pencere, &Tdosyaindir::indirmeBitti);
     pencere.FormActivate();
@@ -403,9 +511,11 @@ void TestGuncelleme::sabitBasliklarVeBoyBilinmeden()
     QCOMPARE(kurulum.readAll(), yerelKurulum);
     QTRY_VERIFY_WITH_TIMEOUT(izOku(m_veri.path()).contains("yerel /silent"), 10000);
 
-    QCOMPARE(sunucu.istekler.size(), 2);
-    QVERIFY(sunucu.istekler.at(1).startsWith("GET /exe/OrvanSetup.exe.sig HTTP/1.1\r\n"));
-    const QByteArray istek = sunucu.istekler.at(0);
+    // The signed manifest first, then the installer.
+    QCOMPARE(sunucu.istekler.size(), 3);
+    QVERIFY(sunucu.istekler.at(0).startsWith("GET /exe/OrvanSetup.manifest HTTP/1.1\r\n"));
+    QVERIFY(sunucu.istekler.at(1).startsWith("GET /exe/OrvanSetup.manifest.sig HTTP/1.1\r\n"));
+    const QByteArray istek = sunucu.istekler.at(2);
     const QString metin = QString::fromLatin1(istek);
     QVERIFY2(metin.startsWith(QStringLiteral("GET /exe/OrvanSetup.exe HTTP/1.1\r\n")),
              qPrintable(metin));
@@ -430,8 +540,8 @@ void TestGuncelleme::yonlendirilmisSikismisKurulum()
 {
     if (!demoAnahtarli())
         QSKIP("the build trusts another key than the stand-in's demo key");
-    // The installer moved (302) and comes packed ("deflate", a zlib stream); the
-    // signature is of the unpacked file.
+    // The installer moved (302) on the same server and comes packed ("deflate", a
+    // zlib stream); the manifest describes the unpacked file.
     YerelSunucu sunucu;
     sunucu.yanitlar.insert("/exe/OrvanSetup.exe",
                            "HTTP/1.1 302 Found\r\nLocation: /yeni/OrvanSetup.exe\r\n"
@@ -440,7 +550,7 @@ void TestGuncelleme::yonlendirilmisSikismisKurulum()
     sunucu.yanitlar.insert("/yeni/OrvanSetup.exe",
                            tamYanit(paket).replace("\r\n\r\n",
                                                    "\r\nContent-Encoding: deflate\r\n\r\n"));
-    sunucu.yanitlar.insert("/exe/OrvanSetup.exe.sig", tamYanit(imzala(yerelKurulum)));
+    sunucu.yayinla(yerelKurulum);
     Tdosyaindir pencere(nullptr, 7, sunucu.adres());
     QSignalSpy bitti(&pencere, &Tdosyaindir::indirmeBitti);
     pencere.FormActivate();
@@ -466,9 +576,10 @@ void TestGuncelleme::ilerlemeVeriGeldikce()
             const QByteArray istek = yeni->readAll();
             if (!istek.contains("\r\n\r\n"))
                 return;
-            // The signature comes whole at once.
-            if (istek.contains(".sig ")) {
-                yeni->write(tamYanit(imzala(govde)));
+            // The manifest and its signature come whole at once.
+            if (istek.contains(".manifest")) {
+                const QByteArray bildirim = bildirimi(govde);
+                yeni->write(tamYanit(istek.contains(".sig ") ? imzala(bildirim) : bildirim));
                 yeni->disconnectFromHost();
                 return;
             }

@@ -3,7 +3,7 @@
 // announcement leads; the hexadecimal picture text on a real JPEG.
 
 #include "app/hexpicture.h"
-#include "catalogue/jpegdecode.h"
+#include "widgets/jpegdecode.h"
 #include "fakeanapencere.h"
 #include "news/atlamakurali.h"
 #include "news/guncellemekurallari.h"

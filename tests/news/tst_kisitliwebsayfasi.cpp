@@ -1,8 +1,10 @@
 // The embedded web views' page on a virtual display, against a web server of
 // our own: a link on the same server is followed; a link to another site is not
 // followed inside the view and opens in the desktop's browser only after the
-// user's own click; a script's navigation or "click" elsewhere, a "file:" link,
-// a download and a window opened by a script are refused. An https page whose
+// user's own click on it or the Enter key on it; a script's navigation or "click" elsewhere (also right
+// after a key press), a "file:" link, a download and a window opened by a script
+// are refused, and the page's pictures and fetches from another host are never
+// requested. An https page whose
 // certificate comes from the client's own extra CA is shown; a wrong name, an
 // expired certificate or an unknown CA are refused before any request.
 
@@ -81,6 +83,29 @@ private:
     QTcpServer m_sunucu;
 };
 
+// The restricted page in a shown view, on a server of its own; the addresses
+// handed to the desktop's browser are collected instead of opened.
+struct WebGorunumu
+{
+    WebGorunumu()
+    {
+        setKabukAcici([this](const QUrl &u) {
+            disaAcilan << u;
+            return true;
+        });
+        sayfa = new KisitliWebSayfasi(sunucu.adres(), &gorunum);
+        gorunum.setPage(sayfa);
+        gorunum.resize(800, 500);
+        gorunum.show();
+    }
+    ~WebGorunumu() { setKabukAcici({}); }
+
+    WebSunucusu sunucu;
+    QList<QUrl> disaAcilan;
+    QWebEngineView gorunum;
+    KisitliWebSayfasi *sayfa = nullptr;
+};
+
 QVariant betik(QWebEnginePage *sayfa, const QString &kod)
 {
     QVariant sonuc;
@@ -114,6 +139,7 @@ private slots:
     void sunucuKurali_data();
     void sunucuKurali();
     void gorunumSunucudaKalir();
+    void klavyeyleSecilenBaglantiAcilir();
 #ifdef ORVAN_TEST_TLS
     void httpsSayfasiYalnizcaDogrulanincaGosterilir_data();
     void httpsSayfasiYalnizcaDogrulanincaGosterilir();
@@ -147,20 +173,13 @@ void TestKisitliWebSayfasi::sunucuKurali()
 
 void TestKisitliWebSayfasi::gorunumSunucudaKalir()
 {
-    WebSunucusu sunucu;
-    QList<QUrl> disaAcilan;
-    setKabukAcici([&disaAcilan](const QUrl &u) {
-        disaAcilan << u;
-        return true;
-    });
-    QWebEngineView gorunum;
-    auto *sayfa = new KisitliWebSayfasi(sunucu.adres(), &gorunum);
-    gorunum.setPage(sayfa);
+    WebGorunumu w;
+    WebSunucusu &sunucu = w.sunucu;
+    QList<QUrl> &disaAcilan = w.disaAcilan;
+    QWebEngineView &gorunum = w.gorunum;
+    KisitliWebSayfasi *sayfa = w.sayfa;
     QSignalSpy reddedilen(sayfa, &KisitliWebSayfasi::reddedildi);
-    gorunum.resize(800, 500);
-    gorunum.show();
     QVERIFY(QTest::qWaitForWindowExposed(&gorunum));
-    QSignalSpy yuklendi(sayfa, &QWebEnginePage::loadFinished);
     gorunum.load(sunucu.adres());
     QTRY_COMPARE_WITH_TIMEOUT(gorunum.title(), QStringLiteral("Ana"), 20000);
     QTRY_VERIFY(gorunum.focusProxy());
@@ -175,7 +194,35 @@ void TestKisitliWebSayfasi::gorunumSunucudaKalir()
     QCOMPARE(gorunum.url(), ana);
     QVERIFY(disaAcilan.isEmpty());
 
+    // The page's own requests to another host (a second server counts them) are
+    // blocked; a script that navigates when a key is pressed, whatever the key,
+    // opens nothing.
+    WebSunucusu baska;
+    betik(sayfa, QStringLiteral(
+        "var i=new Image(); i.src='%1'; document.body.appendChild(i);"
+        "fetch('%2').catch(function(){});"
+        "document.addEventListener('keydown', function(){"
+        " location.href='http://baska-site.invalid/tus'; });")
+                     .arg(baska.adres("/resim.png").toString(), baska.adres("/veri").toString()));
+    const auto reddedildiMi = [&reddedilen](const QUrl &adres) {
+        return std::any_of(reddedilen.cbegin(), reddedilen.cend(),
+                           [&adres](const QList<QVariant> &r) { return r.at(0).toUrl() == adres; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(reddedildiMi(baska.adres("/resim.png"))
+                                 && reddedildiMi(baska.adres("/veri")), 10000);
+    const QUrl tus(QStringLiteral("http://baska-site.invalid/tus"));
+    for (const Qt::Key k : {Qt::Key_A, Qt::Key_Return}) {
+        reddedilen.clear();
+        QTest::keyClick(gorunum.focusProxy(), k);
+        QTRY_VERIFY_WITH_TIMEOUT(reddedildiMi(tus), 10000);
+    }
+    QVERIFY(disaAcilan.isEmpty());
+    QVERIFY(baska.yollar.isEmpty());
+
     // The user's click on the other site's link: the desktop's browser opens it.
+    QSignalSpy gosterilen(sayfa, &QWebEnginePage::linkHovered);
+    QTest::mouseMove(gorunum.focusProxy(), merkez(sayfa, "dis"));
+    QTRY_VERIFY_WITH_TIMEOUT(!gosterilen.isEmpty(), 10000);
     QTest::mouseClick(gorunum.focusProxy(), Qt::LeftButton, {}, merkez(sayfa, "dis"));
     QTRY_COMPARE_WITH_TIMEOUT(disaAcilan.size(), 1, 10000);
     QCOMPARE(disaAcilan.at(0), QUrl(QStringLiteral("http://baska-site.invalid/sayfa")));
@@ -202,7 +249,36 @@ void TestKisitliWebSayfasi::gorunumSunucudaKalir()
     QTRY_COMPARE_WITH_TIMEOUT(gorunum.title(), QStringLiteral("İkinci"), 20000);
     QCOMPARE(gorunum.url(), sunucu.adres("/ikinci"));
     QVERIFY(!sunucu.yollar.contains("/etc/hostname"));
-    setKabukAcici({});
+}
+
+void TestKisitliWebSayfasi::klavyeyleSecilenBaglantiAcilir()
+{
+    WebGorunumu w;
+    QWebEngineView &gorunum = w.gorunum;
+    KisitliWebSayfasi *sayfa = w.sayfa;
+    QVERIFY(QTest::qWaitForWindowExposed(&gorunum));
+    gorunum.load(w.sunucu.adres());
+    QTRY_COMPARE_WITH_TIMEOUT(gorunum.title(), QStringLiteral("Ana"), 20000);
+    QTRY_VERIFY(gorunum.focusProxy());
+    gorunum.focusProxy()->setFocus();
+
+    // Tab takes the keyboard focus to the first link, the other site's; the
+    // engine shows its address as it does under the mouse.
+    QSignalSpy gosterilen(sayfa, &QWebEnginePage::linkHovered);
+    const QUrl dis(QStringLiteral("http://baska-site.invalid/sayfa"));
+    QTest::keyClick(gorunum.focusProxy(), Qt::Key_Tab);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        betik(sayfa, QStringLiteral("document.activeElement.id")).toString(),
+        QStringLiteral("dis"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!gosterilen.isEmpty() && gosterilen.last().at(0).toUrl() == dis,
+                             10000);
+    QVERIFY(w.disaAcilan.isEmpty());
+
+    // Enter on it: the desktop's browser opens that link, once; the view stays.
+    QTest::keyClick(gorunum.focusProxy(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(w.disaAcilan.size(), 1, 10000);
+    QCOMPARE(w.disaAcilan.at(0), dis);
+    QCOMPARE(gorunum.url(), w.sunucu.adres());
 }
 
 #ifdef ORVAN_TEST_TLS

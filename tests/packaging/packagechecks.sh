@@ -3,7 +3,11 @@
 #   packagechecks.sh build    <build folder> <cpack>
 #   packagechecks.sh contents <build folder> <app server host> <app server port>
 #   packagechecks.sh metadata <build folder>
-#   packagechecks.sh start    <build folder> <artifacts folder>   (both programs start)
+#   packagechecks.sh start    <build folder> <artifacts folder> [demo]
+#                             (both programs start; "demo": the client warns of its key)
+#   packagechecks.sh refused  <source folder> <cmake> <cpack>
+#                             (a build with the demo update key, configured afresh,
+#                             cannot be installed or packed)
 # When ORVAN_BUILD_LOCK names a lock file, cpack runs under it, so that it never
 # packs a program that someone is linking in a shared build folder.
 set -euo pipefail
@@ -196,6 +200,14 @@ start)
     fi
     sleep 1
     import -window root "$artifacts/package-login.png"
+    # A program that trusts the demo update key says so at every start.
+    log=$(cat "$work/client.log")
+    if [ "${4:-}" = demo ]; then
+        grep -qF "demo update key (ORVAN_UPDATE_PUBLIC_KEY)" <<< "$log" \
+            || fail "the program built with the demo key does not warn: $log"
+    elif grep -qF "demo update key" <<< "$log"; then
+        fail "the program warns of a demo key it was not built with: $log"
+    fi
     echo "the installed program shows its login window; screenshot $artifacts/package-login.png"
 
     # The installed stand-in serves, with a database in a folder of its own as the
@@ -214,6 +226,34 @@ start)
     done
     [ -s "$work/state/orvan-standin.db" ] || fail "the installed stand-in made no database"
     echo "the installed stand-in serves"
+    ;;
+
+refused)
+    source=$build
+    cmake=$3
+    cpack=$4
+    # Only the configuration is made: the refusal comes before any file is needed.
+    cmake -S "$source" -B "$work/build" -G Ninja -DORVAN_BUILD_TESTS=OFF \
+          -DORVAN_BUILD_BENCH=OFF -DORVAN_DEMO_PACKAGE=OFF > "$work/configure.log" 2>&1 \
+        || { cat "$work/configure.log"; fail "cmake could not configure the source"; }
+    for try in install pack; do
+        if [ $try = install ]; then
+            command=("$cmake" --install "$work/build" --prefix "$work/root")
+        else
+            command=(bash -c "cd '$work/build' && '$cpack' --config CPackConfig.cmake")
+        fi
+        if "${command[@]}" > "$work/$try.log" 2>&1; then
+            cat "$work/$try.log"
+            fail "$try succeeded with the demo update key"
+        fi
+        grep -qF "ORVAN_UPDATE_PUBLIC_KEY" "$work/$try.log" \
+            || { cat "$work/$try.log"; fail "the $try refusal does not name ORVAN_UPDATE_PUBLIC_KEY"; }
+        if [ -n "$(find "$work/root" -type f 2> /dev/null)" ] \
+           || [ -n "$(find "$work/build/packages" -name '*.deb' 2> /dev/null)" ]; then
+            fail "$try left files behind with the demo update key"
+        fi
+    done
+    echo "installing and packing with the demo update key are refused"
     ;;
 
 *)

@@ -1,7 +1,8 @@
 #pragma once
 
 // JPEG pictures of the server and the web server decoded with libjpeg. A broken
-// or truncated picture gives a null image; it never ends the program.
+// or truncated picture, or one larger than a server picture may be (checked
+// from its header), gives a null image; it never ends the program.
 
 #include <QByteArray>
 #include <QImage>

@@ -1,5 +1,8 @@
 #include "jpegdecode.h"
 
+#include "sunucuresmi.h"
+
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 
@@ -62,11 +65,18 @@ bool coz(Cozucu &c, const QByteArray &veri, QImage &resim)
     jpeg_mem_src(&c.cinfo, reinterpret_cast<const unsigned char *>(veri.constData()),
                  static_cast<unsigned long>(veri.size()));
     jpeg_read_header(&c.cinfo, TRUE);
+    // The size is checked before the decoder takes memory for the picture (a
+    // progressive picture holds all its coefficients at once).
+    if (!resimBoyuUygun(QSize(int(qMin<JDIMENSION>(c.cinfo.image_width, INT_MAX)),
+                              int(qMin<JDIMENSION>(c.cinfo.image_height, INT_MAX))))) {
+        std::snprintf(c.hata.metin, sizeof c.hata.metin, "Picture size too large");
+        jpeg_destroy_decompress(&c.cinfo);
+        return false;
+    }
     c.cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&c.cinfo);
     if (c.cinfo.output_components != 3 || c.cinfo.output_width == 0
-        || c.cinfo.output_height == 0 || c.cinfo.output_width > 16384
-        || c.cinfo.output_height > 16384) {
+        || c.cinfo.output_height == 0) {
         jpeg_destroy_decompress(&c.cinfo);
         return false;
     }
