@@ -279,6 +279,7 @@ bool JsonTableParser::skipValue(int depth)
             ++m_p;
             return true;
         }
+        QSet<QByteArray> names;
         for (;;) {
             if (object) {
                 skipSpace();
@@ -286,6 +287,10 @@ bool JsonTableParser::skipValue(int depth)
                     return syntaxError("member name expected");
                 if (!skipString())
                     return false;
+                // As in every reader of answers, no member may be named twice.
+                if (names.contains(m_scratch))
+                    return syntaxError("member name repeated");
+                names.insert(m_scratch);
                 skipSpace();
                 if (!atChar(':'))
                     return syntaxError("expected ':'");
