@@ -31,7 +31,7 @@ share=$((total / ${#targets[@]}))
 
 # A libFuzzer status line's field, e.g. "ft" of "#123 INITED cov: 10 ft: 20 corp: 3/1Kb".
 field() {
-    sed -n "s/.*[ ]$2: \([0-9]*\).*/\1/p" <<<"$1"
+    sed -n "s/.*[[:space:]]$2: \([0-9]*\).*/\1/p" <<<"$1"
 }
 
 failed=0
@@ -48,8 +48,8 @@ for t in "${targets[@]}"; do
     "$tree/fuzz_$t" $(fuzz_options "$t") -seed="$seed" -max_total_time="$share" \
         -print_final_stats=1 -artifact_prefix="$tree/campaign-crash-$t-" \
         "$work" "$here/corpus/$t" >"$log" 2>&1 || status=$?
-    inited=$(grep -m1 ' INITED ' "$log" || true)
-    last=$(grep -E '^#[0-9]+ +(NEW|REDUCE|pulse|DONE|INITED) ' "$log" | tail -n 1 || true)
+    inited=$(grep -m1 -E '^#[0-9]+[[:space:]]+INITED ' "$log" || true)
+    last=$(grep -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse|DONE|INITED) ' "$log" | tail -n 1 || true)
     executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     [ -n "$executed" ] || executed=$(sed -n 's/^#\([0-9]*\).*/\1/p' <<<"$last")
     # Only what adds coverage to the committed corpus is kept.
