@@ -9,7 +9,7 @@ namespace orvan::jsonscan {
 
 namespace {
 
-// As deep as the table decoder goes.
+// How deep arrays and objects may nest.
 constexpr int maxDepth = 512;
 
 bool isSpace(char c)
@@ -42,6 +42,13 @@ public:
         , m_p(begin)
         , m_end(end)
     { }
+
+    const char *runValue(int depth, JsonFault &fault)
+    {
+        const bool ok = value(depth);
+        fault = m_fault;
+        return ok ? m_p : nullptr;
+    }
 
     JsonFault run()
     {
@@ -208,6 +215,11 @@ bool Checker::literal(const char *word, qsizetype length)
 JsonFault checkJson(const char *p, const char *end)
 {
     return Checker(p, end).run();
+}
+
+const char *checkValue(const char *p, const char *end, int depth, JsonFault &fault)
+{
+    return Checker(p, end).runValue(depth, fault);
 }
 
 } // namespace orvan::jsonscan

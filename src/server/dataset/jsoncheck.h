@@ -22,4 +22,8 @@ struct JsonFault
 // Checks that [p, end) is exactly one JSON value, with blanks around it.
 JsonFault checkJson(const char *p, const char *end);
 
+// Checks the one JSON value at p, inside `depth` arrays and objects already:
+// just past it, or nullptr with the fault (its offset from p).
+const char *checkValue(const char *p, const char *end, int depth, JsonFault &fault);
+
 } // namespace orvan::jsonscan
