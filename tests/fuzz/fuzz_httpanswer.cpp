@@ -43,7 +43,7 @@ struct Answerer
 
     // Reads the request's head and body (it is small), then sends the answer.
     // Left out of the coverage the fuzzer steers by: how its reads fall is a
-    // matter of timing, and the same seed must give the same inputs.
+    // matter of timing, not of the answer.
     __attribute__((no_sanitize("coverage"))) void serve()
     {
         for (;;) {

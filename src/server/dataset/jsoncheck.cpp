@@ -3,6 +3,9 @@
 #include "jsonscan.h"
 #include "utf8text.h"
 
+#include <QByteArray>
+#include <QSet>
+
 #include <cstring>
 
 namespace orvan::jsonscan {

@@ -6,8 +6,7 @@
 // that names a member twice. Member names are compared decoded, so "a" and
 // "\u0061" are the same name.
 
-#include <QByteArray>
-#include <QSet>
+#include <QtGlobal>
 
 namespace orvan::jsonscan {
 
