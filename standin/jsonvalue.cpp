@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 namespace standin {
 
@@ -205,6 +206,7 @@ private:
             ++m_pos;
             return true;
         }
+        std::unordered_set<std::string> names;
         for (;;) {
             skipWs();
             if (m_pos >= m_t.size() || m_t[m_pos] != '"')
@@ -212,6 +214,10 @@ private:
             std::string name;
             if (!parseString(name))
                 return false;
+            // A request naming a member twice is refused rather than read one
+            // way or the other.
+            if (!names.insert(name).second)
+                return fail("member name repeated");
             skipWs();
             if (m_pos >= m_t.size() || m_t[m_pos] != ':')
                 return fail("expected :");

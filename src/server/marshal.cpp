@@ -137,12 +137,63 @@ void endMarshalled(QByteArray &out)
 
 } // namespace orvan
 
+#include "server/dataset/jsoncheck.h"
+
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace orvan {
 
+namespace {
+
+QString withoutLoneSurrogates(const QString &text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+// Lone surrogates of \u escapes become U+FFFD, as in every other reader of
+// server strings.
+QJsonValue replaceLoneSurrogates(const QJsonValue &value)
+{
+    if (value.isString())
+        return withoutLoneSurrogates(value.toString());
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue item : value.toArray())
+            array.append(replaceLoneSurrogates(item));
+        return array;
+    }
+    if (value.isObject()) {
+        const QJsonObject in = value.toObject();
+        QJsonObject object;
+        for (auto it = in.begin(); it != in.end(); ++it)
+            object.insert(withoutLoneSurrogates(it.key()), replaceLoneSurrogates(it.value()));
+        return object;
+    }
+    return value;
+}
+
+} // namespace
+
 QJsonValue parseJsonValue(const QByteArray &text)
 {
+    // Qt's reader is lenient where the other readers of answers are not (it
+    // takes unknown escapes, keeps the last of two members of one name): the
+    // text is checked first, the same way as everywhere else.
+    if (const jsonscan::JsonFault fault = jsonscan::checkJson(text.cbegin(), text.cend())) {
+        throw ServerError(ServerError::Protocol,
+                          QStringLiteral("Sunucu cevabı geçerli JSON değil: %1 (konum %2)")
+                              .arg(QLatin1String(fault.what))
+                              .arg(fault.offset));
+    }
     // QJsonDocument takes only an object or an array at the top.
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson('[' + text + ']', &error);
@@ -151,7 +202,10 @@ QJsonValue parseJsonValue(const QByteArray &text)
             ServerError::Protocol,
             QStringLiteral("Sunucu cevabı geçerli JSON değil: %1").arg(error.errorString()));
     }
-    return document.array().at(0);
+    const QJsonValue value = document.array().at(0);
+    if (text.contains("\\ud") || text.contains("\\uD"))
+        return replaceLoneSurrogates(value);
+    return value;
 }
 
 } // namespace orvan

@@ -1,7 +1,10 @@
 #include "resultlist.h"
 
 #include "servererror.h"
+#include "server/dataset/jsoncheck.h"
 #include "server/dataset/jsonscan.h"
+
+#include <QSet>
 
 #include <cstring>
 
@@ -83,23 +86,27 @@ private:
 }
 
 // The members of the answer's object after its '{' (or after a member), up to
-// and with the closing '}'; the last "result" array gives the list's items.
-void readMembers(Scanner &s, ResultList &list, bool &found)
+// and with the closing '}'; the "result" array gives the list's items. names
+// holds the members read before. A member named twice makes the answer
+// malformed, whichever it is: no reader picks one of the two. The values of
+// other members are checked in full here, as nobody else reads them; the
+// list's values are checked by the reader that decodes each one.
+void readMembers(Scanner &s, ResultList &list, QSet<QByteArray> &names, bool &found)
 {
     QList<QByteArrayView> &items = list.items;
+    QByteArray name;
     do {
         if (s.peek() != '"')
             notJson();
         const char *keyStart = s.p;
-        if (!s.skipString())
+        if (!s.skipString() || !decodeJsonString(QByteArrayView(keyStart, s.p), name)
+            || names.contains(name))
             notJson();
-        const bool isResult = QByteArrayView(keyStart, s.p - keyStart) == "\"result\"";
+        names.insert(name);
         if (!s.take(':'))
             notJson();
-        if (isResult && s.peek() == '[') {
+        if (name == "result" && s.peek() == '[') {
             found = true;
-            items.clear();
-            list.firstIsDecoded = false;
             s.take('[');
             if (!s.take(']')) {
                 do {
@@ -112,8 +119,11 @@ void readMembers(Scanner &s, ResultList &list, bool &found)
                 if (!s.take(']'))
                     notJson();
             }
-        } else if (!s.skipValue()) {
-            notJson();
+        } else {
+            s.skipSpace();
+            const char *start = s.p;
+            if (!s.skipValue() || jsonscan::checkJson(start, s.p))
+                notJson();
         }
     } while (s.take(','));
     if (!s.take('}'))
@@ -148,8 +158,9 @@ ResultList splitResultList(QByteArray body)
     if (!s.take('{'))
         notJson();
     bool found = false;
+    QSet<QByteArray> names;
     if (!s.take('}'))
-        readMembers(s, list, found);
+        readMembers(s, list, names, found);
     finishList(s, found);
     return list;
 }
@@ -220,8 +231,9 @@ ResultList splitResultList(QByteArray body, const FirstStringReader &reader)
     if (!s.take(']'))
         notJson();
     bool found = true;
+    QSet<QByteArray> names {QByteArrayLiteral("result")};
     if (s.take(','))
-        readMembers(s, list, found);
+        readMembers(s, list, names, found);
     else if (!s.take('}'))
         notJson();
     finishList(s, found);

@@ -76,6 +76,9 @@ void TestStandinWire::jsonRejects_data()
     QTest::newRow("NaN literal") << QByteArray("[NaN]");
     QTest::newRow("leading zero") << QByteArray("[01]");
     QTest::newRow("too deep") << QByteArray(100, '[');
+    QTest::newRow("member named twice") << QByteArray("{\"_parameters\":[],\"_parameters\":[1]}");
+    QTest::newRow("member named twice, once escaped")
+        << QByteArray("[{\"a\":1,\"b\":{\"x\":1,\"\\u0078\":2}}]");
 }
 
 void TestStandinWire::jsonRejects()

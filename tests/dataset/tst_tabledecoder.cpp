@@ -330,6 +330,11 @@ void TestTableDecoder::malformed_data()
     QTest::newRow("garbage after the table") << table(i, "\"N\":[1]") + "x" << "not valid JSON";
     QTest::newRow("cut in a late column")
             << "{\"table\":[" + i + "," + s + "],\"N\":[1],\"S\":[\"a\"" << "not valid JSON";
+    QTest::newRow("column twice, once escaped") << table(i, "\"N\":[1],\"\\u004e\":[2]")
+                                               << "appears twice";
+    QTest::newRow("member twice in a value before the table")
+            << "{\"N\":[{\"a\":1,\"\\u0061\":2}],\"table\":[" + i + "]}"
+            << "member name repeated";
     QTest::newRow("deep nesting before the table")
             << "{\"X\":" + QByteArray(2000, '[') + QByteArray(2000, ']') + ",\"table\":[]}"
             << "not valid JSON";

@@ -42,7 +42,9 @@ struct Answerer
     }
 
     // Reads the request's head and body (it is small), then sends the answer.
-    void serve()
+    // Left out of the coverage the fuzzer steers by: how its reads fall is a
+    // matter of timing, not of the answer.
+    __attribute__((no_sanitize("coverage"))) void serve()
     {
         for (;;) {
             const int fd = accept(listener, nullptr, nullptr);

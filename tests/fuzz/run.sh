@@ -1,87 +1,83 @@
 #!/usr/bin/env bash
 # Builds the fuzzers and the sanitizer build of the decoder tests with clang,
 # runs the decoder tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then runs every fuzzer for a bounded time, seeded from its corpus here and
-# from tests/fixtures.
+# then replays every fuzzer's corpus and runs a fixed number of new inputs from a
+# fixed seed. The same tree gives the same executions and the same result every
+# time; exploring with random seeds is tests/fuzz/campaign.sh.
 #
-#   bash tests/fuzz/run.sh            # into build-fuzz/, 60 s per fuzzer
-#   FUZZ_SECONDS=600 bash tests/fuzz/run.sh
-#   FUZZ_TARGETS="jsontable inifile" bash tests/fuzz/run.sh
+#   bash tests/fuzz/run.sh            # into build-fuzz/
+#   FUZZ_TARGETS="jsontable inifile" FUZZ_RUNS=20000 FUZZ_SEED=1 bash tests/fuzz/run.sh
 #
 # The test label "fuzz" of the main build runs the same steps one by one:
-#   run.sh build TREE [CXX]            configure and build the fuzz tree
-#   run.sh fuzz TREE TARGET SECONDS    run one fuzzer
-#   run.sh test TREE NAME              run one decoder test built with the sanitizers
+#   run.sh build TREE [CXX]                  configure and build the fuzz tree
+#   run.sh replay TREE TARGET RUNS SEED      replay one fuzzer's corpus, then
+#                                            RUNS new inputs from SEED
+#   run.sh test TREE NAME                    run one decoder test built with the
+#                                            sanitizers
 #
-# New inputs that add coverage are merged back into tests/fuzz/corpus/<target>
-# only with FUZZ_KEEP=1, so that the kept corpus stays small and reviewed. An
-# input that makes a fuzzer fail is kept as <tree>/crash-<target>-*; once the
-# fault is mended it belongs in corpus/<target>, where every run replays it.
+# Every input of corpus/<target> is run as it is, first one by one, then as the
+# start of the fixed-seed run; nothing is written into the source tree (new
+# inputs go to TREE/replay-<target>). An input that makes a fuzzer fail is kept
+# as TREE/crash-<target>-*; once the fault is mended it belongs in
+# corpus/<target> as regression-<what>, where every run replays it.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
+source "$(cd "$(dirname "$0")" && pwd)/common.sh"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export QT_QPA_PLATFORM=offscreen
-export LC_ALL=C.UTF-8
-
-build_tree() {
-    local tree=$1 cxx=${2:-clang++}
-    local launcher=()
-    if command -v ccache >/dev/null; then
-        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    fi
-    cmake -S "$here" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_COMPILER="$cxx" "${launcher[@]}" >/dev/null
-    cmake --build "$tree" -j"$(nproc)"
-}
-
-seeds_for() {
-    case "$1" in
-    jsontable) echo "$root/tests/fixtures/dataset/all_types_table.json" ;;
-    datapacket) echo "$root/tests/fixtures/dataset/all_types_packet.xml" ;;
-    marshal) ls "$root"/tests/fixtures/wire/*.json ;;
-    *) ;;
-    esac
-}
-
-# Runs one fuzzer for a number of seconds; fails when it finds a failing input.
-fuzz_target() {
-    local tree=$1 t=$2 seconds=$3
-    local work="$tree/corpus-$t" log="$tree/fuzz-$t.log"
+# Replays one fuzzer's corpus and fixture seeds, each input as it is, then runs
+# a fixed number of new inputs from a fixed seed, starting from them. Prints the
+# executions and a digest of the new inputs, which the same tree repeats.
+replay_target() {
+    local tree=$1 t=$2 runs=$3 seed=$4
+    local work="$tree/replay-$t" log="$tree/replay-$t.log"
     rm -rf "$work" "$tree"/crash-"$t"-*
     mkdir -p "$work"
-    if [ -d "$here/corpus/$t" ]; then
-        cp "$here/corpus/$t"/* "$work"/
-    fi
+    local inputs=()
+    [ -d "$here/corpus/$t" ] && inputs+=("$here/corpus/$t"/*)
+    inputs+=($(seeds_for "$t"))
     for s in $(seeds_for "$t"); do cp "$s" "$work"/; done
-    local dict=()
-    [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
+    # The same seed gives the same inputs only when nothing else varies from run
+    # to run: Qt's hash seed and the address layout (pointers reach the
+    # fuzzer's table of compared values) are fixed, the corpus is not reloaded.
+    local fixed=()
+    if setarch "$(uname -m)" -R true 2>/dev/null; then
+        fixed=(setarch "$(uname -m)" -R)
+    else
+        echo "note: the address layout cannot be fixed here; the new inputs may vary"
+    fi
     local status=0
-    "$tree/fuzz_$t" "$work" "${dict[@]}" -max_total_time="$seconds" -max_len=65536 \
-        -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$tree/crash-$t-" >"$log" 2>&1 || status=$?
-    local runs
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    # shellcheck disable=SC2046
+    {
+        QT_HASH_SEED=0 "${fixed[@]}" "$tree/fuzz_$t" $(fuzz_options "$t") \
+            -artifact_prefix="$tree/crash-$t-" "${inputs[@]}" &&
+        [ "$runs" -eq 0 ] ||
+        QT_HASH_SEED=0 "${fixed[@]}" "$tree/fuzz_$t" $(fuzz_options "$t") \
+            -artifact_prefix="$tree/crash-$t-" -seed="$seed" -runs="$runs" -reload=0 \
+            -print_final_stats=1 "$work" "$here/corpus/$t"
+    } >"$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ] || ls "$tree"/crash-"$t"-* >/dev/null 2>&1; then
         tail -n 60 "$log"
         echo "fuzz_$t failed (exit $status); failing input: $(ls "$tree"/crash-"$t"-* 2>/dev/null)"
+        echo "reproduce: $tree/fuzz_$t $(ls "$tree"/crash-"$t"-* 2>/dev/null | head -n 1)"
         return 1
     fi
-    echo "fuzz_$t: ${runs:-?} executions in ${seconds} s, $(ls "$work" | wc -l) inputs in the corpus"
-    if [ "${FUZZ_KEEP:-0}" = "1" ]; then
-        mkdir -p "$here/corpus/$t"
-        "$tree/fuzz_$t" -merge=1 "$here/corpus/$t" "$work" >/dev/null 2>&1 || true
+    local executed added digest
+    executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    added=$(sed -n 's/^stat::new_units_added: *//p' "$log")
+    digest=$(cd "$work" && ls | sort | sha256sum | cut -c1-16)
+    if [ "$runs" -eq 0 ]; then
+        echo "fuzz_$t: ${#inputs[@]} inputs replayed; no new inputs"
+        return 0
     fi
+    echo "fuzz_$t: ${#inputs[@]} inputs replayed; seed $seed: ${executed:-?} executions," \
+        "${added:-?} new inputs (digest $digest)"
 }
 
 case "${1:-all}" in
 build)
     build_tree "$2" "${3:-clang++}"
     ;;
-fuzz)
-    fuzz_target "$2" "$3" "$4"
+replay)
+    replay_target "$2" "$3" "$4" "$5"
     ;;
 test)
     mkdir -p "$2/artifacts"
@@ -97,14 +93,16 @@ all)
     out="$root/build-fuzz"
     build_tree "$out"
     (cd "$out" && ctest --output-on-failure)
-    targets=${FUZZ_TARGETS:-$(cd "$here" && ls fuzz_*.cpp | sed 's/^fuzz_//;s/\.cpp$//')}
-    for t in $targets; do
-        fuzz_target "$out" "$t" "${FUZZ_SECONDS:-60}"
+    timed=" $(cmake_list ORVAN_TIMED_FUZZ_TARGETS | tr '\n' ' ')"
+    for t in ${FUZZ_TARGETS:-$(cmake_list)}; do
+        runs=${FUZZ_RUNS:-20000}
+        [[ "$timed" == *" $t "* ]] && runs=0
+        replay_target "$out" "$t" "$runs" "${FUZZ_SEED:-1}"
     done
     echo "all fuzzers ran clean"
     ;;
 *)
-    echo "usage: run.sh [build TREE [CXX] | fuzz TREE TARGET SECONDS | test TREE NAME]" >&2
+    echo "usage: run.sh [build TREE [CXX] | replay TREE TARGET RUNS SEED | test TREE NAME]" >&2
     exit 2
     ;;
 esac

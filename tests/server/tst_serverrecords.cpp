@@ -44,6 +44,44 @@ ResultList readArriving(const QByteArray &body, qsizetype first, qsizetype step)
     return splitResultList(std::move(buffer), reader);
 }
 
+// What a call whose first value is a string makes of an answer, read whole or
+// as it arrives: "s:" and the decoded first string when it is one, the JSON
+// text of the other values, joined by '|'; "refused" for a malformed answer.
+QByteArray outcome(ResultList list)
+{
+    QByteArrayList values;
+    for (qsizetype i = 1; i < list.size(); ++i)
+        values << list.at(i).toByteArray();
+    if (!list.isEmpty()) {
+        QByteArray first = list.at(0).toByteArray();
+        if (list.firstIsDecoded || first.startsWith('"')) {
+            if (!takeJsonString(list, 0, first))
+                return "refused";
+            first.prepend("s:");
+        }
+        values.prepend(first);
+    }
+    return values.join('|');
+}
+
+QByteArray outcomeWhole(const QByteArray &body)
+{
+    try {
+        return outcome(splitResultList(body));
+    } catch (const ServerError &) {
+        return "refused";
+    }
+}
+
+QByteArray outcomeArriving(const QByteArray &body, qsizetype first, qsizetype step)
+{
+    try {
+        return outcome(readArriving(body, first, step));
+    } catch (const ServerError &) {
+        return "refused";
+    }
+}
+
 QByteArray golden(const QString &name)
 {
     QFile file(QStringLiteral(ORVAN_FIXTURES "/wire/") + name);
@@ -199,6 +237,11 @@ private slots:
         QCOMPARE(record->MusteriTipi(), 1);
         QCOMPARE(record->Version(), 1);
         QVERIFY(!TSonucBilgisi::fromJson(QByteArray("null")));
+        // A lone surrogate reads as U+FFFD, as in a string answer.
+        const auto lone = TSonucBilgisi::fromJson(
+            QByteArray("{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":7,\"fields\":"
+                       "{\"FADI\":\"x\\ud83dy\\udc00\"}}"));
+        QCOMPARE(lone->ADI(), QStringLiteral("x\ufffdy\ufffd"));
     }
 
     void readerRejects_data()
@@ -233,6 +276,17 @@ private slots:
                                      << "FADI";
         QTest::newRow("not an object") << QByteArray("[1]") << "nesne";
         QTest::newRow("not JSON") << QByteArray("{\"type\":") << "JSON";
+        // Stricter than Qt's own reader, as every other reader of answers is.
+        QTest::newRow("member twice") << head + "{\"FADI\":\"a\",\"FADI\":\"b\"}}"
+                                      << "repeated";
+        QTest::newRow("type twice")
+            << QByteArray("{\"type\":\"x\",\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,"
+                          "\"fields\":{}}")
+            << "repeated";
+        QTest::newRow("member twice, once escaped")
+            << head + "{\"FADI\":\"a\",\"F\\u0041DI\":\"b\"}}" << "repeated";
+        QTest::newRow("unknown escape") << head + "{\"FADI\":\"\\q\"}}" << "escape";
+        QTest::newRow("backslash and E0") << head + "{\"FADI\":\"\\\xe0\"}}" << "escape";
     }
 
     void readerRejects()
@@ -411,6 +465,81 @@ private slots:
         }
     }
 
+    // The answer read whole and read while it arrives, cut anywhere: the same
+    // values, or refused by both.
+    void answerReadersAgree_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray refused = "refused";
+        // Repeated members: refused whichever member it is, also when one of
+        // the two names is escaped.
+        QTest::newRow("saved crash") << QByteArray("{\"result\":[\"\\\xe0\"],\"result\":[]}")
+                                     << refused;
+        QTest::newRow("result twice") << QByteArray("{\"result\":[\"ab\"],\"result\":[3,4]}")
+                                      << refused;
+        QTest::newRow("empty result twice") << QByteArray("{\"result\":[],\"result\":[]}")
+                                            << refused;
+        QTest::newRow("result escaped twice")
+            << QByteArray("{\"result\":[\"a\"],\"res\\u0075lt\":[1]}") << refused;
+        QTest::newRow("other member twice")
+            << QByteArray("{\"x\":1,\"result\":[\"a\"],\"x\":2}") << refused;
+        QTest::newRow("repeated inside another member")
+            << QByteArray("{\"result\":[\"a\"],\"x\":{\"k\":1,\"k\":2}}") << refused;
+        QTest::newRow("other member malformed")
+            << QByteArray("{\"result\":[\"a\"],\"x\":[1 2]}") << refused;
+        QTest::newRow("escaped result name")
+            << QByteArray("{\"res\\u0075lt\":[\"a\"]}") << QByteArray("s:a");
+        QTest::newRow("names differ in case")
+            << QByteArray("{\"result\":[\"a\"],\"Result\":1}") << QByteArray("s:a");
+        // Invalid escapes, with bytes above 0x7F in and after them.
+        QTest::newRow("backslash and E0") << QByteArray("{\"result\":[\"\\\xe0\"]}")
+                                          << refused;
+        QTest::newRow("backslash and E0 mid-string")
+            << QByteArray("{\"result\":[\"a\\\xe0" "b\",1]}") << refused;
+        QTest::newRow("short unicode escape and E0")
+            << QByteArray("{\"result\":[\"\\u00e\xe0\"]}") << refused;
+        QTest::newRow("unknown escape") << QByteArray("{\"result\":[\"\\q\"]}") << refused;
+        QTest::newRow("invalid escape in another member")
+            << QByteArray("{\"result\":[\"a\"],\"x\":\"\\\xe0\"}") << refused;
+        QTest::newRow("escaped backslash then E0")
+            << QByteArray("{\"result\":[\"\\\\\xe0\"]}") << QByteArray("s:\\\xe0");
+        QTest::newRow("E0 after an escape")
+            << QByteArray("{\"result\":[\"\\u00e7\xe0\"]}") << QByteArray("s:\xc3\xa7\xe0");
+        QTest::newRow("invalid escape in a later value")
+            << QByteArray("{\"result\":[1,\"\\\xe0\"]}") << QByteArray("1|\"\\\xe0\"");
+        // Lone surrogates become U+FFFD; a pair is one character.
+        QTest::newRow("lone high surrogate") << QByteArray("{\"result\":[\"\\ud800\"]}")
+                                             << QByteArray("s:\xef\xbf\xbd");
+        QTest::newRow("lone low surrogate") << QByteArray("{\"result\":[\"\\udc00x\"]}")
+                                            << QByteArray("s:\xef\xbf\xbdx");
+        QTest::newRow("high surrogate and a letter")
+            << QByteArray("{\"result\":[\"\\ud800\\u0041\"]}")
+            << QByteArray("s:\xef\xbf\xbd" "A");
+        QTest::newRow("high surrogate and E0")
+            << QByteArray("{\"result\":[\"\\ud800\xe0\"]}") << QByteArray("s:\xef\xbf\xbd\xe0");
+        QTest::newRow("surrogate pair") << QByteArray("{\"result\":[\"\\ud83d\\ude97\"]}")
+                                        << QByteArray("s:\xf0\x9f\x9a\x97");
+        QTest::newRow("lone surrogate in another member")
+            << QByteArray("{\"result\":[\"a\"],\"x\":\"\\ud800\"}") << QByteArray("s:a");
+        QTest::newRow("not closed") << QByteArray("{\"result\":[\"a\"]") << refused;
+        QTest::newRow("trailing comma") << QByteArray("{\"result\":[\"a\"],}") << refused;
+    }
+
+    void answerReadersAgree()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(outcomeWhole(body), expected);
+        for (qsizetype first = 0; first <= body.size(); ++first) {
+            for (qsizetype step : {qsizetype(1), qsizetype(5), body.size()}) {
+                const QString where =
+                    QStringLiteral("cut at %1, pieces of %2").arg(first).arg(step);
+                QVERIFY2(outcomeArriving(body, first, step) == expected, qPrintable(where));
+            }
+        }
+    }
+
     void answerFirstStringWhileArriving()
     {
         struct Case
@@ -426,8 +555,6 @@ private slots:
             {"{\"x\":1,\"result\":[\"ab\"]}", false, {}},
             {"{\"result\":[1,\"ab\"]}", false, {"\"ab\""}},
             {"{\"result\":[]}", false, {}, 0},
-            // A later "result" member replaces the list, as for any answer.
-            {"{\"result\":[\"ab\"],\"result\":[3,4]}", false, {"4"}},
         };
         for (const Case &c : cases) {
             ResultList list = readArriving(c.body, 3, 2);

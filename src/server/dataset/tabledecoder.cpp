@@ -1,6 +1,7 @@
 #include "tabledecoder.h"
 
 #include "datasetstorage.h"
+#include "jsoncheck.h"
 #include "jsonscan.h"
 #include "utf8text.h"
 #include "valueparse.h"
@@ -147,8 +148,6 @@ public:
     void releaseAsRead() { m_releaseFrom = m_begin; }
 
 private:
-    static constexpr int maxDepth = 512;
-
     // --- errors ----------------------------------------------------------
     bool syntaxError(const char *what)
     {
@@ -212,7 +211,6 @@ private:
         return syntaxError("expected ',' or ']'");
     }
     bool skipValue(int depth);
-    bool skipString();
     bool readNumber(Number &n);
     bool readString(QByteArray &utf8);
     bool readStringText(QString &text);
@@ -256,60 +254,14 @@ private:
 bool JsonTableParser::skipValue(int depth)
 {
     skipSpace();
-    if (m_p >= m_end)
-        return syntaxError("value expected");
-    switch (*m_p) {
-    case '"':
-        return skipString();
-    case 't':
-        return literal("true", 4);
-    case 'f':
-        return literal("false", 5);
-    case 'n':
-        return literal("null", 4);
-    case '[':
-    case '{': {
-        if (depth >= maxDepth)
-            return syntaxError("too deeply nested");
-        const bool object = *m_p == '{';
-        const char close = object ? '}' : ']';
-        ++m_p;
-        skipSpace();
-        if (atChar(close)) {
-            ++m_p;
-            return true;
-        }
-        for (;;) {
-            if (object) {
-                skipSpace();
-                if (!atChar('"'))
-                    return syntaxError("member name expected");
-                if (!skipString())
-                    return false;
-                skipSpace();
-                if (!atChar(':'))
-                    return syntaxError("expected ':'");
-                ++m_p;
-            }
-            if (!skipValue(depth + 1))
-                return false;
-            skipSpace();
-            if (atChar(',')) {
-                ++m_p;
-                continue;
-            }
-            if (atChar(close)) {
-                ++m_p;
-                return true;
-            }
-            return syntaxError(object ? "expected ',' or '}'" : "expected ',' or ']'");
-        }
+    jsonscan::JsonFault fault;
+    const char *end = jsonscan::checkValue(m_p, m_end, depth, fault);
+    if (!end) {
+        m_p += fault.offset;
+        return syntaxError(fault.what);
     }
-    default: {
-        Number n;
-        return readNumber(n);
-    }
-    }
+    m_p = end;
+    return true;
 }
 
 // At a quote: the bytes between the string's quotes (escapes not decoded yet).
@@ -320,12 +272,6 @@ bool JsonTableParser::stringSpan(const char *&begin, const char *&end)
     if (!end)
         return syntaxError("unterminated string or control character in a string");
     return true;
-}
-
-// Strings are skipped by reading them: their escapes and UTF-8 are checked too.
-bool JsonTableParser::skipString()
-{
-    return readString(m_scratch);
 }
 
 // At a quote: the decoded text in UTF-8; moves past the closing quote.
