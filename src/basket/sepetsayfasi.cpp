@@ -613,9 +613,10 @@ void SepetSayfasi::SatirSil()
     const QString aciklama = (barkod >= 0 ? m_sepet.asString(row, barkod) : QString())
                              + QLatin1Char('-')
                              + (stokadi >= 0 ? m_sepet.asString(row, stokadi) : QString());
-    if (!evetMi(QStringLiteral("Satırı silmek istiyor musunuz ")))
-        return;
+    // Only a line of a basket loaded whole for the session's customer is deleted.
     if (!m_baglam->sepetSurumu().gecerli(m_baglam->sbilgi().CARINO()))
+        return;
+    if (!evetMi(QStringLiteral("Satırı silmek istiyor musunuz ")))
         return;
     bool silindi = false;
     bool hataVerdi = true;

@@ -709,12 +709,16 @@ void TstSepetSayfasi::bozukSepetGonderilmez()
     // good load (the lines of an earlier good load stay in view meanwhile).
     siparisPaneliHazirla();
     m_sayfa->kargocombo()->setCurrentIndex(1);
-    m_sunucu->setHandler("SepetVer2", [this](const QJsonArray &) {
-        QString paket = sepetpaketi::paket(m_sepetSatirlari);
-        paket.replace(QStringLiteral("INDIRIMTUTAR"), QStringLiteral("INDIRIM_TUTAR"));
-        return QJsonArray{paket};
-    });
-    m_sayfa->SepetYukle();
+    // The basket's packet with one amount field renamed: a line without it.
+    auto alanSiz = [this](const QString &alan) {
+        m_sunucu->setHandler("SepetVer2", [this, alan](const QJsonArray &) {
+            QString paket = sepetpaketi::paket(m_sepetSatirlari);
+            paket.replace(alan, alan + QStringLiteral("_YOK"));
+            return QJsonArray{paket};
+        });
+        m_sayfa->SepetYukle();
+    };
+    alanSiz(QStringLiteral("INDIRIMTUTAR"));
     QCOMPARE(m_genelHatalar.size(), 1);
     QVERIFY2(m_genelHatalar.at(0).contains(QStringLiteral("INDIRIMTUTAR")),
              qPrintable(m_genelHatalar.at(0)));
@@ -726,12 +730,7 @@ void TstSepetSayfasi::bozukSepetGonderilmez()
     sepetSunucusu();
     yukle();
     const QString toplam = m_sayfa->geneltoplaml()->text();
-    m_sunucu->setHandler("SepetVer2", [this](const QJsonArray &) {
-        QString paket = sepetpaketi::paket(m_sepetSatirlari);
-        paket.replace(QStringLiteral("VERGITUTARI"), QStringLiteral("VERGI"));
-        return QJsonArray{paket};
-    });
-    m_sayfa->SepetYukle();
+    alanSiz(QStringLiteral("VERGITUTARI"));
     QCOMPARE(m_genelHatalar.size(), 2);
     QCOMPARE(m_sayfa->sepet().recordCount(), 3);
     QCOMPARE(m_sayfa->geneltoplaml()->text(), toplam);
@@ -766,8 +765,8 @@ void TstSepetSayfasi::filtreGizliSecilenleriSoyler()
     m_sayfa->kargocombo()->setCurrentIndex(1);
     m_sayfa->Gonder();
     QCOMPARE(m_ozetler.size(), 2);
-    QVERIFY2(m_ozetler.at(1).endsWith(QStringLiteral("\r\nFiltre   : 1 gizli seçili satır dahil")),
-             qPrintable(m_ozetler.at(1)));
+    const QString filtreSatiri = QStringLiteral("\r\nFiltre   : 1 gizli seçili satır dahil");
+    QVERIFY2(m_ozetler.at(1).endsWith(filtreSatiri), qPrintable(m_ozetler.at(1)));
 }
 
 void TstSepetSayfasi::enterGonderir()

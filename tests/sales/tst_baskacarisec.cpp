@@ -61,6 +61,9 @@ private slots:
 
 private:
     void sunucuyaBagla(TForm1 &w);
+    // The customer selection window, once open, lists the customers and chooses
+    // the second one (15).
+    void ikinciCariSecilecek();
 
     RecordingServer m_sunucu;
     QStringList m_genelHatalar;
@@ -102,6 +105,17 @@ void TstBaskaCariSec::sunucuyaBagla(TForm1 &w)
     w.sbilgi().setCariAdi(QStringLiteral("YILDIZ YEDEK PARÇA"));
     w.sbilgi().setSaticiAdi(QStringLiteral("AHMET YILMAZ"));
     w.RolDuzeniUygula();
+}
+
+void TstBaskaCariSec::ikinciCariSecilecek()
+{
+    QTimer::singleShot(0, this, [] {
+        auto *p = qobject_cast<Tseccari *>(QApplication::activeModalWidget());
+        QVERIFY(p);
+        p->CariAraListele();
+        p->grid()->setFocusedRecord(1);
+        p->CariSec();
+    });
 }
 
 void TstBaskaCariSec::baskaCariSec()
@@ -185,13 +199,7 @@ void TstBaskaCariSec::eskiAramaYeniCariyeUlasmaz()
     stokListesi->stokAra(QStringLiteral("FREN"));
     QTRY_COMPARE(m_sunucu.calls("StokAraGetirOrvan").size(), 1);
 
-    QTimer::singleShot(0, this, [] {
-        auto *p = qobject_cast<Tseccari *>(QApplication::activeModalWidget());
-        QVERIFY(p);
-        p->CariAraListele();
-        p->grid()->setFocusedRecord(1);
-        p->CariSec();
-    });
+    ikinciCariSecilecek();
     QSignalSpy rozetler(&w, &TForm1::rozetlerYenilendi);
     w.musteritus->click();
     QCOMPARE(w.sbilgi().CARINO(), 15);
@@ -260,13 +268,7 @@ void TstBaskaCariSec::basarisizYuklemeEskiCariyiGostermez()
     m_sunucu.setError("YenilerVer2", QStringLiteral("veritabanı kilitli"));
     m_sunucu.clearCalls();
     m_genelHatalar.clear();
-    QTimer::singleShot(0, this, [] {
-        auto *p = qobject_cast<Tseccari *>(QApplication::activeModalWidget());
-        QVERIFY(p);
-        p->CariAraListele();
-        p->grid()->setFocusedRecord(1);
-        p->CariSec();
-    });
+    ikinciCariSecilecek();
     w.musteritus->click();
     QCOMPARE(w.sbilgi().CARINO(), 15);
     QCOMPARE(m_genelHatalar, QStringList{QStringLiteral("veritabanı kilitli")});
