@@ -1,5 +1,7 @@
 #include "istemcikurulumu.h"
 
+#include "app/anabilgi.h"
+
 #include "app/anapencere.h"
 #include "app/girisdevirleri.h"
 #include "app/machineidentity.h"
@@ -94,13 +96,13 @@ void sayfalariBagla(TForm1 &anaPencere)
 
     // Account and documents: previous orders, the statement, the open balances and
     // the virtual-POS page; the stock list's order history and balances entries.
+    auto *onceki = new OncekiSiparislerSayfasi(ana);
+    auto *ekstre = new CariEkstreSayfasi(ana);
+    auto *bakiyeler = new BakiyelerSayfasi(ana);
     {
-        auto *onceki = new OncekiSiparislerSayfasi(ana);
         ana->sayfaYerlestir(Sayfa::OncekiSiparisler, onceki,
                             [onceki] { onceki->sayfaGosterildi(); });
-        auto *ekstre = new CariEkstreSayfasi(ana);
         ana->sayfaYerlestir(Sayfa::CariEkstre, ekstre, [ekstre] { ekstre->sayfaGosterildi(); });
-        auto *bakiyeler = new BakiyelerSayfasi(ana);
         ana->sayfaYerlestir(Sayfa::Bakiyeler, bakiyeler,
                             [bakiyeler] { bakiyeler->sayfaGosterildi(); });
         auto *sanalPos = new SanalPosSayfasi(ana);
@@ -123,7 +125,22 @@ void sayfalariBagla(TForm1 &anaPencere)
                                            TSonucBilgisi &bilgi) {
             return cariSecimiGoster(sahip, baglanti, bilgi, bakiyeGosterici);
         };
-        ana->baskaCariSecIslemi = [ana, stokListesi, sepet] {
+        const auto cariGorunumleriniBosalt = [ana, stokListesi, sepet, yeniler, kampanyalilar,
+                                              onceki, ekstre, bakiyeler] {
+            sepet->musteriDegisti();
+            acikListeyiBosalt(*stokListesi->grid(), stokListesi->stok());
+            acikListeyiBosalt(*yeniler->grid(), yeniler->veri());
+            acikListeyiBosalt(*kampanyalilar->grid(), kampanyalilar->veri());
+            acikListeyiBosalt(*onceki->grid(), onceki->ONCEKILER());
+            acikListeyiBosalt(*ekstre->grid(), ekstre->EKSTRE());
+            bakiyeler->sayfaGizlendi();
+            ana->sayfaBasligiYaz(Sayfa::YeniStoklar,
+                                 sayiliBaslik(0, QStringLiteral("Yeni Stoklar")));
+            ana->sayfaBasligiYaz(Sayfa::KampanyaliStoklar,
+                                 sayiliBaslik(0, QStringLiteral("Kampanyalı")));
+            ana->sayfaBasligiYaz(Sayfa::Bakiyeler, bakiyeBasligi(0));
+        };
+        ana->baskaCariSecIslemi = [ana, stokListesi, sepet, cariGorunumleriniBosalt] {
             BaskaCariSecAdimlari adimlar;
             adimlar.secimPenceresi = [ana] {
                 cariSecimiGoster(ana, ana->bagc(), ana->sbilgi(), bakiyeGosterici);
@@ -134,6 +151,7 @@ void sayfalariBagla(TForm1 &anaPencere)
             };
             adimlar.rozetleriYenile = [ana] { ana->rozetleriYenile(); };
             adimlar.sepetNotunuTemizle = [sepet] { sepet->notuTemizle(); };
+            adimlar.cariGorunumleriniBosalt = cariGorunumleriniBosalt;
             BaskaCariSec(*ana, adimlar);
         };
         ana->raporlarIslemi = [ana] { raporlariGoster(ana, ana->bagc(), ana->sbilgi()); };

@@ -150,6 +150,7 @@ void AppServer::runMethod(const std::string &name, const HttpRequest &req, const
     }
     HttpResponse resp;
     bool streamed = false;
+    std::vector<std::pair<std::string, std::string>> answerHeaders;
     try {
         const auto &args = doc.member("_parameters")->array();
         std::vector<SessionRecord> sessions = MethodRegistry::validate(*m, args);
@@ -162,12 +163,20 @@ void AppServer::runMethod(const std::string &name, const HttpRequest &req, const
                 throw MethodError(403, kForgedSession);
         }
         Call call(m_app, *db, args, std::move(sessions));
+        call.setRequestHeaders(&req.headers);
+        struct KeepHeaders
+        {
+            Call &call;
+            std::vector<std::pair<std::string, std::string>> &out;
+            ~KeepHeaders() { out = std::move(call.answerHeaders); }
+        } keepHeaders {call, answerHeaders};
         // A large answer leaves in parts while the method still builds it.
         call.setPartSink([&](std::string &&part) {
             if (!streamed) {
                 streamed = true;
                 HttpResponse head;
                 head.body = "{\"result\":[" + part;
+                head.headers = call.answerHeaders;
                 r.startStream(std::move(head));
             } else {
                 r.sendPart(std::move(part));
@@ -189,6 +198,8 @@ void AppServer::runMethod(const std::string &name, const HttpRequest &req, const
     } catch (const std::exception &e) {
         resp = errorResponse(500, std::string("server error in ") + name + ": " + e.what());
     }
+    for (auto &h : answerHeaders)
+        resp.headers.push_back(std::move(h));
     if (streamed && resp.status != 200) {
         // Part of the answer has left: the client must see it cut short.
         r.abortStream();

@@ -1,5 +1,7 @@
 #include "demodata.h"
 
+#include "basketrevision.h"
+
 #include "media.h"
 #include "pricing.h"
 #include "textfold.h"
@@ -339,6 +341,7 @@ void upgradeSchema(DbConnection &db)
     db.exec("CREATE INDEX IF NOT EXISTS stok_kod_arama ON stok(kod, arama)");
     db.exec(kOrderHistoryIndex);
     keepBasketNumbersUnique(db);
+    createBasketRevisionTables(db);
 }
 
 void createSchema(DbConnection &db)
@@ -348,6 +351,7 @@ void createSchema(DbConnection &db)
     countStockChanges(db);
     createBasketTable(db, "sepet");
     db.exec("CREATE INDEX sepet_cari ON sepet(carino, stokno)");
+    createBasketRevisionTables(db);
 }
 
 void fillDemoData(DbConnection &db, const DemoOptions &opt)

@@ -31,6 +31,17 @@ const SessionRecord &Call::session(size_t k) const
     return m_sessions.at(k);
 }
 
+const std::string *Call::requestHeader(const std::string &lowerName) const
+{
+    if (!m_requestHeaders)
+        return nullptr;
+    for (const auto &h : *m_requestHeaders) {
+        if (h.first == lowerName)
+            return &h.second;
+    }
+    return nullptr;
+}
+
 void Call::answerPart(std::string part)
 {
     if (m_sink)

@@ -13,6 +13,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -59,6 +60,20 @@ public:
     void answerPart(std::string part);
     using PartSink = std::function<void(std::string &&part)>;
     void setPartSink(PartSink sink) { m_sink = std::move(sink); }
+
+    // The request's header field of that name (lower case), or null. Set by the
+    // dispatcher; a call made without a request has no fields.
+    void setRequestHeaders(const std::vector<std::pair<std::string, std::string>> *headers)
+    {
+        m_requestHeaders = headers;
+    }
+    const std::string *requestHeader(const std::string &lowerName) const;
+    // Header fields the answer carries, whatever its status.
+    void addAnswerHeader(std::string name, std::string value)
+    {
+        answerHeaders.emplace_back(std::move(name), std::move(value));
+    }
+    std::vector<std::pair<std::string, std::string>> answerHeaders;
     // The parts handed out while no sink was set, in order.
     std::string takeParts() { return std::move(m_parts); }
 
@@ -67,6 +82,7 @@ private:
     PartSink m_sink;
     std::string m_parts;
     std::vector<SessionRecord> m_sessions; // indexed by argument position
+    const std::vector<std::pair<std::string, std::string>> *m_requestHeaders = nullptr;
 };
 
 // A method returns the inside of the "result" array as JSON text

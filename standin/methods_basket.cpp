@@ -2,6 +2,8 @@
 // here (discount chain and VAT as the stock line dialog shows them).
 #include "methodhelpers.h"
 
+#include "basketrevision.h"
+
 #include "pricing.h"
 
 #include <cmath>
@@ -9,6 +11,9 @@
 namespace standin {
 
 namespace {
+
+QueryResult basketLines(DbConnection &db, int carino);
+std::string basketPacket(const QueryResult &q);
 
 bool validQuantity(double q)
 {
@@ -51,6 +56,7 @@ std::string SepetEkle2(Call &c)
                         || !validRate(i3) || !validRate(i4)))
         return resultInt(0);
     int result = inTransaction(c.db, [&]() -> int {
+        checkBasketRevision(c, carino);
         QueryResult st = c.db.query("SELECT barkod, adi, fiyat, kdv, marka, kampanya, kampind"
                                     " FROM stok WHERE stokno = ?",
                                     {stokno});
@@ -90,6 +96,7 @@ std::string SepetEkle2(Call &c)
                    a.vergiTutari});
         return 1;
     });
+    answerBasketRevision(c, carino);
     if (result == 1)
         c.app.notify("sepet", carino);
     return resultInt(result);
@@ -110,6 +117,7 @@ std::string SepetGuncelle2(Call &c)
                         || !validRate(i3) || !validRate(i4)))
         return resultInt(0);
     int result = inTransaction(c.db, [&]() -> int {
+        checkBasketRevision(c, carino);
         QueryResult q = c.db.query("SELECT birimfiyat, kdv, ind1, ind2, ind3, ind4 FROM sepet"
                                    " WHERE sirano = ? AND carino = ?",
                                    {sirano, carino});
@@ -127,6 +135,7 @@ std::string SepetGuncelle2(Call &c)
         writeAmounts(c.db, sirano, miktar, fiyat, r[1].toDouble(), i1, i2, i3, i4);
         return 1;
     });
+    answerBasketRevision(c, carino);
     if (result == 1)
         c.app.notify("sepet", carino);
     return resultInt(result);
@@ -138,9 +147,11 @@ std::string SepetSatirSil(Call &c)
     if (!mayActFor(c.db, s, s.CARINO))
         return resultInt(0);
     int64_t n = inTransaction(c.db, [&] {
+        checkBasketRevision(c, s.CARINO);
         return c.db.exec("DELETE FROM sepet WHERE sirano = ? AND carino = ?",
                          {c.i(1), s.CARINO});
     });
+    answerBasketRevision(c, s.CARINO);
     if (n > 0)
         c.app.notify("sepet", s.CARINO);
     return resultInt(n > 0 ? 1 : 0);
@@ -152,8 +163,10 @@ std::string SepetHepsiniSil(Call &c)
     if (!mayActFor(c.db, s, s.CARINO))
         return resultInt(0);
     int64_t n = inTransaction(c.db, [&] {
+        checkBasketRevision(c, s.CARINO);
         return c.db.exec("DELETE FROM sepet WHERE carino = ?", {s.CARINO});
     });
+    answerBasketRevision(c, s.CARINO);
     if (n > 0)
         c.app.notify("sepet", s.CARINO);
     return resultInt(1);
@@ -164,15 +177,45 @@ std::string SepetSecimGuncelle(Call &c)
     const int secim = c.i(1);
     if (secim != 0 && secim != 1)
         throw MethodError(400, "SepetSecimGuncelle: secim must be 0 or 1");
-    inTransaction(c.db, [&] {
+    const int carino = inTransaction(c.db, [&]() -> int {
+        const DbValue owner = c.db.scalar("SELECT carino FROM sepet WHERE sirano = ?", {c.i(0)});
+        if (owner.isNull()) {
+            // The line is gone: a client that names the revision it saw is told
+            // that the basket changed.
+            if (c.requestHeader("if-match"))
+                throw MethodError(412, "Sepet başka bir yerden değiştirildi.");
+            return 0;
+        }
+        checkBasketRevision(c, int(owner.toInt()));
         c.db.exec("UPDATE sepet SET sec = ? WHERE sirano = ?", {secim, c.i(0)});
+        return int(owner.toInt());
     });
+    if (carino != 0)
+        answerBasketRevision(c, carino);
     return std::string();
 }
 
 std::string SepetVer2(Call &c)
 {
-    QueryResult q = c.db.query(
+    // The revision is read before and after the lines: a change in between is
+    // read again, so the ETag always names the lines sent.
+    const int carino = c.i(0);
+    int64_t revision = basketRevision(c.db, carino);
+    QueryResult q;
+    for (;;) {
+        q = basketLines(c.db, carino);
+        const int64_t after = basketRevision(c.db, carino);
+        if (after == revision)
+            break;
+        revision = after;
+    }
+    c.addAnswerHeader("ETag", '"' + std::to_string(revision) + '"');
+    return basketPacket(q);
+}
+
+QueryResult basketLines(DbConnection &db, int carino)
+{
+    return db.query(
         "SELECT b.sec, b.tarih, b.sirano, b.carino, b.stokno, b.barkod, s.kod, s.oemno,"
         " b.stokadi, b.miktar, b.birimfiyat, b.tutar, b.ind1, b.ind2, b.ind3, b.ind4,"
         " b.indirimtutar, b.netbirimfiyat, b.kdv, b.vergitutari, b.nettutar, b.verenid,"
@@ -181,7 +224,11 @@ std::string SepetVer2(Call &c)
         " s.durum, s.kalan"
         " FROM sepet b LEFT JOIN stok s ON s.stokno = b.stokno"
         " LEFT JOIN cari c ON c.carino = b.carino WHERE b.carino = ? ORDER BY b.sirano",
-        {c.i(0)});
+        {carino});
+}
+
+std::string basketPacket(const QueryResult &q)
+{
     ResultSet rs;
     rs.add("SEC", ColType::Int);
     rs.add("VERILISTARIHI", ColType::DateTime);

@@ -2,6 +2,7 @@
 // footers, delivery and cargo lists, open-order balances and their changes.
 #include "methodhelpers.h"
 
+#include "basketrevision.h"
 #include "demodata.h"
 #include "pricing.h"
 
@@ -45,59 +46,88 @@ std::string KargolarVer(Call &c)
     return resultTable(rs);
 }
 
+bool saveOrder(Call &c, const UserInfo &u, int carino, int teslim, int kargo, int firma,
+               const std::string &aciklama);
+
 // Turns exactly the selected basket lines into one order, in one transaction.
+// With an Idempotency-Key the answer is kept with the key in that transaction:
+// the same key again gets the same answer and saves nothing.
 std::string SiparisKaydet(Call &c)
 {
     const SessionRecord &s = c.session(0);
     const int carino = c.i(1), teslim = c.i(2), kargo = c.i(3), firma = c.i(6);
     const std::string &aciklama = c.s(4);
+    const std::optional<std::string> key = orderKey(c);
     UserInfo u;
     // The giver of the order is the user of the session, never another one.
-    if (c.i(5) != s.Sirano || !mayActFor(c.db, s, carino, &u))
+    if (c.i(5) != s.Sirano || !mayActFor(c.db, s, carino, &u)) {
+        answerBasketRevision(c, carino);
         return resultBool(false);
+    }
+    std::optional<std::string> repeated;
     bool saved = inTransaction(c.db, [&]() -> bool {
-        if (c.db.scalar("SELECT count(*) FROM teslim WHERE id = ?", {teslim}).toInt() == 0
-            || c.db.scalar("SELECT count(*) FROM kargo_tur WHERE id = ?", {kargo}).toInt() == 0
-            || c.db.scalar("SELECT count(*) FROM kargo_firma WHERE sirano = ? AND tur = ?",
-                           {firma, kargo})
-                       .toInt()
-                   == 0)
-            return false;
-        QueryResult lines = c.db.query(
-            "SELECT sirano, stokno, barkod, stokadi, miktar, birimfiyat, kdv, ind1, ind2, ind3,"
-            " ind4, tutar, indirimtutar, netbirimfiyat, nettutar, vergitutari"
-            " FROM sepet WHERE carino = ? AND sec = 1 ORDER BY sirano",
-            {carino});
-        if (lines.empty())
-            return false;
-        const std::string now = nowText();
-        int64_t idno = c.db.scalar("INSERT INTO siparis (carino, tarih, verenidno, veren,"
-                                   " teslimid, kargoid, kargofirma, durum, aciklama, alannotu,"
-                                   " saticinotu) VALUES (?,?,?,?,?,?,?,1,?,'','')"
-                                   " RETURNING idno",
-                                   {carino, now, c.i(5), u.adi, teslim, kargo, firma, aciklama})
-                               .toInt();
-        c.app.faultPoint("SiparisKaydet.afterOrderInsert");
-        for (const DbRow &l : lines.rows) {
-            c.db.exec("INSERT INTO siparis_satir (idno, carino, sepetsirano, stokno, barkod,"
-                      " stokadi, miktar, birimfiyat, ilkfiyat, kdv, ind1, ind2, ind3, ind4,"
-                      " tutar, indirimtutar, netbirimfiyat, nettutar, vergitutari,"
-                      " teslimedilen, kalan, tarih, verenid, veren)"
-                      " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?,?,?,?)",
-                      {idno, carino, l[0], l[1], l[2], l[3], l[4], l[5], l[5], l[6], l[7], l[8],
-                       l[9], l[10], l[11], l[12], l[13], l[14], l[15], l[4], now, c.i(5),
-                       u.adi});
+        if (key) {
+            repeated = storedOrderAnswer(c.db, *key, s.Sirano);
+            if (repeated)
+                return false;
         }
-        c.app.faultPoint("SiparisKaydet.beforeBasketUpdate");
-        for (const DbRow &l : lines.rows) {
-            if (c.db.exec("DELETE FROM sepet WHERE sirano = ? AND sec = 1", {l[0]}) != 1)
-                throw StorageError("basket line changed while the order was saved");
-        }
-        return true;
+        checkBasketRevision(c, carino);
+        const bool done = saveOrder(c, u, carino, teslim, kargo, firma, aciklama);
+        if (key)
+            storeOrderAnswer(c.db, *key, s.Sirano, resultBool(done));
+        return done;
     });
+    answerBasketRevision(c, carino);
+    if (repeated)
+        return *repeated;
     if (saved)
         c.app.notify("sepet", carino);
     return resultBool(saved);
+}
+
+// The order of the selected lines; false when the choices are unknown or no line
+// is selected (nothing is saved then).
+bool saveOrder(Call &c, const UserInfo &u, int carino, int teslim, int kargo, int firma,
+               const std::string &aciklama)
+{
+    if (c.db.scalar("SELECT count(*) FROM teslim WHERE id = ?", {teslim}).toInt() == 0
+        || c.db.scalar("SELECT count(*) FROM kargo_tur WHERE id = ?", {kargo}).toInt() == 0
+        || c.db.scalar("SELECT count(*) FROM kargo_firma WHERE sirano = ? AND tur = ?",
+                       {firma, kargo})
+                   .toInt()
+               == 0)
+        return false;
+    QueryResult lines = c.db.query(
+        "SELECT sirano, stokno, barkod, stokadi, miktar, birimfiyat, kdv, ind1, ind2, ind3,"
+        " ind4, tutar, indirimtutar, netbirimfiyat, nettutar, vergitutari"
+        " FROM sepet WHERE carino = ? AND sec = 1 ORDER BY sirano",
+        {carino});
+    if (lines.empty())
+        return false;
+    const std::string now = nowText();
+    int64_t idno = c.db.scalar("INSERT INTO siparis (carino, tarih, verenidno, veren,"
+                               " teslimid, kargoid, kargofirma, durum, aciklama, alannotu,"
+                               " saticinotu) VALUES (?,?,?,?,?,?,?,1,?,'','')"
+                               " RETURNING idno",
+                               {carino, now, c.i(5), u.adi, teslim, kargo, firma, aciklama})
+                           .toInt();
+    c.app.faultPoint("SiparisKaydet.afterOrderInsert");
+    for (const DbRow &l : lines.rows) {
+        c.db.exec("INSERT INTO siparis_satir (idno, carino, sepetsirano, stokno, barkod,"
+                  " stokadi, miktar, birimfiyat, ilkfiyat, kdv, ind1, ind2, ind3, ind4,"
+                  " tutar, indirimtutar, netbirimfiyat, nettutar, vergitutari,"
+                  " teslimedilen, kalan, tarih, verenid, veren)"
+                  " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?,?,?,?)",
+                  {idno, carino, l[0], l[1], l[2], l[3], l[4], l[5], l[5], l[6], l[7], l[8],
+                   l[9], l[10], l[11], l[12], l[13], l[14], l[15], l[4], now, c.i(5),
+                   u.adi});
+    }
+    c.app.faultPoint("SiparisKaydet.beforeBasketUpdate");
+    for (const DbRow &l : lines.rows) {
+        if (c.db.exec("DELETE FROM sepet WHERE sirano = ? AND sec = 1", {l[0]}) != 1)
+            throw StorageError("basket line changed while the order was saved");
+    }
+    return true;
 }
 
 std::string OncekiSiparisler(Call &c)

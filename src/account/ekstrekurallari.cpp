@@ -1,11 +1,15 @@
 #include "account/ekstrekurallari.h"
 
+#include "app/rounding.h"
 #include "server/dataset/dataset.h"
 
 namespace orvan {
 
 QString bakiyeIsareti(double bakiye)
 {
+    // Decided on the balance as shown, in cents: 10,10 + 20,20 - 30,30 leaves a
+    // binary remainder near zero that is a settled account, not a credit.
+    bakiye = IkiHaneYuvarla(bakiye);
     if (bakiye > 0)
         return QStringLiteral("B");
     if (bakiye < 0)

@@ -9,8 +9,8 @@ namespace orvan {
 
 class DataSet;
 
-// Side mark of a running balance: "B" for a debit balance, "A" for a credit
-// balance, a single blank for exactly 0.
+// Side mark of a running balance, decided on the balance rounded to cents: "B"
+// for a debit balance, "A" for a credit balance, a single blank for 0,00.
 QString bakiyeIsareti(double bakiye);
 
 // Walks the statement in the order the server sent it, adds BORC − ALACAK of each

@@ -5,6 +5,8 @@
 // the few actions that cross from one page to another. Pages and dialogs depend
 // on this interface only, so they are built and tested without the main window.
 
+#include "app/sepetsurumu.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -59,6 +61,11 @@ public:
     // ends with.
     virtual DataSet &sepetVerisi() = 0;
     virtual void sepetYukle() = 0;
+    // The revision and customer of the basket shown (written by its load).
+    SepetSurumu &sepetSurumu() { return m_sepetSurumu; }
+
+private:
+    SepetSurumu m_sepetSurumu;
 };
 
 } // namespace orvan

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -72,6 +73,10 @@ TONAYSIP::TONAYSIP(QWidget *parent)
     connect(m_evet, &QPushButton::clicked, this, [this] { done(1); });
     connect(m_hayir, &QPushButton::clicked, this, [this] { done(2); });
 
+    for (QObject *o : {static_cast<QObject *>(this), static_cast<QObject *>(m_evet),
+                       static_cast<QObject *>(m_hayir)})
+        o->installEventFilter(this);
+
     auto *dugmeler = new QHBoxLayout;
     dugmeler->addWidget(m_evet);
     dugmeler->addStretch();
@@ -81,6 +86,15 @@ TONAYSIP::TONAYSIP(QWidget *parent)
     duzen->addWidget(cerceve, 0, Qt::AlignHCenter);
     duzen->addWidget(soru, 1);
     duzen->addLayout(dugmeler);
+}
+
+bool TONAYSIP::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TONAYSIP::setOzet(const QString &ozet)

@@ -25,6 +25,9 @@ public:
     QPushButton *evetDugmesi() const { return m_evet; }
     QPushButton *hayirDugmesi() const { return m_hayir; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QString m_ozet;
     QLabel *m_label2;

@@ -6,7 +6,7 @@ namespace orvan {
 
 QString onaySipOzeti(const OnaySipBilgisi &b)
 {
-    const QStringList satirlar = {
+    QStringList satirlar = {
         QStringLiteral("Kullanıcı: ") + b.kullanici,
         QStringLiteral("Cari     : ") + b.cari,
         QStringLiteral("Teslim   : ") + b.teslim,
@@ -15,6 +15,10 @@ QString onaySipOzeti(const OnaySipBilgisi &b)
         QStringLiteral("Kargo    : ") + b.kargoFirmasi,
         QStringLiteral("Açıklama : ") + b.aciklama,
     };
+    if (b.gizliSeciliSatir > 0) {
+        satirlar << QStringLiteral("Filtre   : %1 gizli seçili satır dahil")
+                        .arg(b.gizliSeciliSatir);
+    }
     return satirlar.join(QStringLiteral("\r\n"));
 }
 

@@ -17,6 +17,9 @@ struct OnaySipBilgisi
     QString tutar;          // the grand total exactly as the totals panel shows it
     QString kargoFirmasi;   // text of the chosen cargo firm
     QString aciklama;       // the order note as typed (its line breaks kept)
+    // Selected lines the basket grid's filters hide: they go into the order too,
+    // so the summary names how many there are (a line of its own when above 0).
+    int gizliSeciliSatir = 0;
 };
 
 QString onaySipOzeti(const OnaySipBilgisi &bilgi);

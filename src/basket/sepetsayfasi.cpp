@@ -22,6 +22,7 @@
 #include "widgets/gridexport.h"
 #include "widgets/gridimagelist.h"
 #include "widgets/gridtableview.h"
+#include "widgets/gridviewmodel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -88,6 +89,12 @@ QFont tahoma(int pikselBoyu, bool kalin = false)
     f.setBold(kalin);
     return f;
 }
+
+// Raised after a change was refused because the basket changed elsewhere and the
+// reloaded basket has been shown with its message: the action ends there.
+struct SepetDegistiBildirildi
+{
+};
 
 const QString secAlani = QStringLiteral("SEC");
 const QString siranoAlani = QStringLiteral("SIRANO");
@@ -343,11 +350,28 @@ void SepetSayfasi::SepetYukle()
 {
     DataSet yeni;
     bool yuklendi = false;
+    bool hataVerdi = true;
+    const qint32 carino = m_baglam->sbilgi().CARINO();
+    SepetSurumu surum;
     genelHataRaporuyla([&] {
-        yuklendi = sepetVerisiAl(m_baglam->bagc(), m_baglam->sbilgi().CARINO(), yeni);
+        yuklendi = sepetVerisiAl(m_baglam->bagc(), carino, yeni, &surum);
+        hataVerdi = false;
     });
+    if (hataVerdi) {
+        // A failed or malformed answer: nothing of it is shown or summed. The
+        // lines of this customer shown so far stay in view (another customer's
+        // never do), but no order, deletion or line is sent until a good load.
+        if (m_baglam->sepetSurumu().carino != carino)
+            sepetiBosalt();
+        else
+            m_baglam->sepetSurumu().yuklendi = false;
+        return;
+    }
     if (!yuklendi)
-        return;   // the basket shown stays as it was
+        return;   // no connection: the basket shown stays as it was
+    surum.carino = carino;
+    surum.yuklendi = true;
+    m_baglam->sepetSurumu() = surum;
     m_grid->beginBatch();
     m_sepet.assignFrom(std::move(yeni));
     FloatBicimle(m_sepet);
@@ -386,8 +410,15 @@ void SepetSayfasi::secimDegistir(int sirano)
     m_sepet.setValue(row, sec, yeni);
     m_grid->refresh();
     bool gonderildi = false;
-    if (!SepetSecimKaydet(m_baglam->bagc(), sirano, yeni, &gonderildi))
+    bool degisti = false;
+    if (!SepetSecimKaydet(m_baglam->bagc(), sirano, yeni, &gonderildi,
+                          &m_baglam->sepetSurumu(), &degisti)) {
+        if (degisti) {
+            baskaYerdeDegisti();
+            return;
+        }
         secimGeriAl(row, eski, gonderildi);
+    }
     SepetToplamHesapla();
 }
 
@@ -416,8 +447,13 @@ void SepetSayfasi::hepsiniIsaretle(int secim)
             m_sepet.setValue(row, sec, secim);
             m_grid->refresh();
             bool gonderildi = false;
+            bool degisti = false;
             if (!SepetSecimKaydet(m_baglam->bagc(), int(m_sepet.asInt(row, sirano)), secim,
-                                  &gonderildi)) {
+                                  &gonderildi, &m_baglam->sepetSurumu(), &degisti)) {
+                if (degisti) {
+                    baskaYerdeDegisti();
+                    return;
+                }
                 // The lines already sent keep the new flag, the rest their old one;
                 // the server is not tried again for every further line.
                 secimGeriAl(row, eski, gonderildi);
@@ -471,6 +507,50 @@ void SepetSayfasi::CariBakiyeUyariBak()
 void SepetSayfasi::notuTemizle()
 {
     m_aciklamagir->clear();
+}
+
+void SepetSayfasi::sepetiBosalt()
+{
+    m_baglam->sepetSurumu() = SepetSurumu();
+    m_grid->beginBatch();
+    if (m_sepet.isActive())
+        m_sepet.clearRecords();
+    m_grid->endBatch();
+    m_baglam->sayfaBasligiYaz(Sayfa::Sepet, QStringLiteral("0=Sepet"));
+    SepetToplamHesapla();
+}
+
+void SepetSayfasi::musteriDegisti()
+{
+    sepetiBosalt();
+    notuTemizle();
+    m_lbluyarbakiye->clear();
+}
+
+template <class F>
+void SepetSayfasi::sepetDegisikligi(F &&is, bool *hataVerdi)
+{
+    if (hataVerdi)
+        *hataVerdi = true;
+    try {
+        is();
+        if (hataVerdi)
+            *hataVerdi = false;
+    } catch (const std::exception &e) {
+        if (sepetBaskaYerdeDegisti(e)) {
+            if (hataVerdi)
+                *hataVerdi = false;
+            baskaYerdeDegisti();
+            throw SepetDegistiBildirildi();
+        }
+        reportGeneralError(errorText(e));
+    }
+}
+
+void SepetSayfasi::baskaYerdeDegisti()
+{
+    SepetYukle();
+    MesajKutusu(sepetDegistiMesaji(), MesajTipi::Uyari, DugmeTamam, 0, DugmeTamam);
 }
 
 void SepetSayfasi::bakiyeUyarisiYaz(int carino, const QString &metin)
@@ -533,14 +613,23 @@ void SepetSayfasi::SatirSil()
     const QString aciklama = (barkod >= 0 ? m_sepet.asString(row, barkod) : QString())
                              + QLatin1Char('-')
                              + (stokadi >= 0 ? m_sepet.asString(row, stokadi) : QString());
+    // Only a line of a basket loaded whole for the session's customer is deleted.
+    if (!m_baglam->sepetSurumu().gecerli(m_baglam->sbilgi().CARINO()))
+        return;
     if (!evetMi(QStringLiteral("Satırı silmek istiyor musunuz ")))
         return;
     bool silindi = false;
     bool hataVerdi = true;
-    genelHataRaporuyla([&] {
-        silindi = sepetSatiriSil(m_baglam->bagc(), m_baglam->sbilgi(), sirano, aciklama);
-        hataVerdi = false;
-    });
+    try {
+        sepetDegisikligi(
+            [&] {
+                silindi = sepetSatiriSil(m_baglam->bagc(), m_baglam->sbilgi(), sirano, aciklama,
+                                         m_baglam->sepetSurumu());
+            },
+            &hataVerdi);
+    } catch (const SepetDegistiBildirildi &) {
+        return;
+    }
     if (hataVerdi)
         SepetYukle();   // the line may be gone although the answer was lost
     if (!silindi)
@@ -551,16 +640,23 @@ void SepetSayfasi::SatirSil()
 
 void SepetSayfasi::HepsiniSil()
 {
-    if (!VeriVarmi(m_sepet))
+    // Only a basket loaded whole for the session's customer is deleted.
+    if (!VeriVarmi(m_sepet) || !m_baglam->sepetSurumu().gecerli(m_baglam->sbilgi().CARINO()))
         return;
     if (!evetMi(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz ")))
         return;
     bool silindi = false;
     bool hataVerdi = true;
-    genelHataRaporuyla([&] {
-        silindi = sepetiBosalt(m_baglam->bagc(), m_baglam->sbilgi());
-        hataVerdi = false;
-    });
+    try {
+        sepetDegisikligi(
+            [&] {
+                silindi = orvan::sepetiBosalt(m_baglam->bagc(), m_baglam->sbilgi(),
+                                              m_baglam->sepetSurumu());
+            },
+            &hataVerdi);
+    } catch (const SepetDegistiBildirildi &) {
+        return;
+    }
     if (hataVerdi)
         SepetYukle();   // the basket may be empty although the answer was lost
     if (!silindi)
@@ -627,7 +723,14 @@ QString SepetSayfasi::aciklamaMetni() const
 void SepetSayfasi::Gonder()
 {
     SiparisPaneli panel;
-    panel.seciliSatirVar = SeciliVarmi(m_sepet);
+    // An order is made only from a basket loaded whole for the session's customer.
+    const SepetSurumu surum = m_baglam->sepetSurumu();
+    const bool sepetGecerli = surum.gecerli(m_baglam->sbilgi().CARINO());
+    if (!sepetGecerli && VeriVarmi(m_sepet)) {
+        MesajKutusu(sepetYuklenemediMesaji(), MesajTipi::Uyari, DugmeTamam, 0, DugmeTamam);
+        return;
+    }
+    panel.seciliSatirVar = sepetGecerli && SeciliVarmi(m_sepet);
     panel.teslimSecimi = m_teslimbox->secili();
     panel.kargoTuruSecimi = m_boxkargo->secili();
     const int firmaSatiri = m_kargocombo->currentIndex() - 1;
@@ -658,25 +761,60 @@ void SepetSayfasi::Gonder()
     ozet.tutar = m_geneltoplaml->text();
     ozet.kargoFirmasi = m_kargocombo->currentText();
     ozet.aciklama = secimler.aciklama;
+    ozet.gizliSeciliSatir = gizliSeciliSatirSayisi();
     if (siparisOnayiSor(m_baglam->pencere(), onaySipOzeti(ozet)) != 1)
         return;
 
-    bool kaydedildi = false;
+    // The key is made once, at the confirmation: every repeat of this order
+    // carries it, so the server saves it at most once.
+    const QByteArray anahtar = siparisAnahtariUret();
+    SiparisSonucu sonuc = SiparisSonucu::BaglantiYok;
+    QString sonHata;
     bool hataVerdi = true;
     genelHataRaporuyla([&] {
-        kaydedildi = SiparisGonder(m_baglam->bagc(), oturum, secimler);
+        sonuc = SiparisGonder(m_baglam->bagc(), oturum, secimler, surum, anahtar, &sonHata);
         hataVerdi = false;
     });
-    if (hataVerdi)
-        return;   // reported; the basket is not reloaded
-    if (kaydedildi) {
+    if (hataVerdi) {
+        // The server's own error was reported; the basket shows what it holds now.
+        SepetYukle();
+        return;
+    }
+    switch (sonuc) {
+    case SiparisSonucu::Kaydedildi:
         bilgi(QStringLiteral("Siparişiniz Gönderildi !"));
         SepetYukle();
         m_aciklamagir->clear();
-    } else {
+        break;
+    case SiparisSonucu::Kaydedilmedi:
+    case SiparisSonucu::BaglantiYok:
         MesajKutusu(QStringLiteral("Sipariş Göndermede Hata"), MesajTipi::Hata, DugmeTamam, 0,
                     DugmeTamam);
+        SepetYukle();
+        break;
+    case SiparisSonucu::SepetDegisti:
+        baskaYerdeDegisti();
+        break;
+    case SiparisSonucu::Belirsiz:
+        MesajKutusu(siparisBelirsizMesaji(sonHata), MesajTipi::Hata, DugmeTamam, 0, DugmeTamam);
+        SepetYukle();
+        break;
     }
+}
+
+int SepetSayfasi::gizliSeciliSatirSayisi() const
+{
+    const int sec = m_sepet.fieldIndex(secAlani);
+    if (sec < 0 || m_grid->dataSet() != &m_sepet)
+        return 0;
+    // The grid's records are the dataset's rows; one the filters leave out has no row.
+    int gizli = 0;
+    for (int row = 0; row < m_sepet.recordCount(); ++row) {
+        if (!m_sepet.isNull(row, sec) && m_sepet.asDouble(row, sec) == 1
+            && m_grid->viewModel()->rowOfRecord(row) < 0)
+            ++gizli;
+    }
+    return gizli;
 }
 
 // --- events -----------------------------------------------------------------------

@@ -60,6 +60,9 @@ public:
     void SecimleriKaldir();         // "Seçimleri Kaldır"
     // Empties the order note (it was written for the previous customer).
     void notuTemizle();
+    // Another customer was chosen: the lines, totals, caption, note and warning of
+    // the previous one go at once, before the new customer's basket is asked for.
+    void musteriDegisti();
     void CariBakiyeUyariBak();      // starts the warning's thread
     void SepetKolonlariDuzenle();   // column widths by screen width
     void ExcelKaydet();             // "Excel Kaydet"
@@ -108,6 +111,14 @@ private:
     bool odaklananSatiraGit(int &sirano);
     void kargoFirmasiDegisti();
     void bakiyeUyarisiYaz(int carino, const QString &metin);
+    void sepetiBosalt();
+    // Runs a basket change; a refusal because the basket changed elsewhere loads
+    // and shows the basket and says so (true), other errors go to the general
+    // error report. *hataVerdi tells whether the change raised anything.
+    template <class F> void sepetDegisikligi(F &&is, bool *hataVerdi = nullptr);
+    void baskaYerdeDegisti();
+    // The number of selected lines the grid's filters hide.
+    int gizliSeciliSatirSayisi() const;
 
     AnaPencereBaglami *m_baglam;
     DataSet m_sepet;

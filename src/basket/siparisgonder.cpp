@@ -32,4 +32,17 @@ QString siparisKontrolMesaji(SiparisKontrolu kontrol)
     return QString();
 }
 
+QString sepetYuklenemediMesaji()
+{
+    return QStringLiteral("Sepet sunucudan yüklenemedi; gösterilen satırlar güncel olmayabilir. "
+                          "Lütfen sepeti yeniden açıp tekrar deneyiniz.");
+}
+
+QString siparisBelirsizMesaji(const QString &neden)
+{
+    return QStringLiteral("Siparişin kaydedilip kaydedilmediği sunucudan öğrenilemedi (%1). "
+                          "Lütfen Önceki Siparişler sayfasından kontrol ediniz.")
+        .arg(neden);
+}
+
 } // namespace orvan

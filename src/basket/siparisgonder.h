@@ -28,4 +28,12 @@ SiparisKontrolu siparisKontrolEt(const SiparisPaneli &panel);
 // The warning of a failed check (empty for Tamam).
 QString siparisKontrolMesaji(SiparisKontrolu kontrol);
 
+// "Gönder" on a basket whose last load failed: the lines shown may not be the
+// server's, so nothing is sent until the basket has been loaded again.
+QString sepetYuklenemediMesaji();
+
+// An order sent, and sent again with its key, that never got a whole answer:
+// whether it was saved is not known; neden is the last failure's text.
+QString siparisBelirsizMesaji(const QString &neden);
+
 } // namespace orvan

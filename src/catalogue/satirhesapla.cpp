@@ -1,6 +1,7 @@
 #include "satirhesapla.h"
 
 #include "app/rounding.h"
+#include "app/typednumber.h"
 
 namespace orvan {
 
@@ -28,11 +29,14 @@ SatirTutarlari SatirHesapla(double fiyat, int miktar, const IndirimOranlari &ora
     return t;
 }
 
-int adetDegeri(const QString &metin)
+int adetDegeri(const QString &metin, const QLocale &locale)
 {
-    bool ok = false;
-    const int deger = metin.trimmed().toInt(&ok);
-    return ok ? deger : 1;
+    // The same reading as the quantity sent: "1.000" is a thousand under Turkish
+    // settings, in the amounts shown as in the line saved.
+    const TypedNumber okunan = readTypedNumber(metin, TypedNumberKind::Quantity, locale);
+    if (!okunan.ok || okunan.value < 0 || okunan.value > 1e9)
+        return 0;
+    return int(okunan.value);
 }
 
 } // namespace orvan

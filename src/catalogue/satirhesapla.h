@@ -3,6 +3,7 @@
 // The amounts of the stock line dialog, without widgets: the chained discounts
 // of a line and the VAT-inclusive unit price and total that follow from them.
 
+#include <QLocale>
 #include <QString>
 
 namespace orvan {
@@ -35,8 +36,9 @@ struct SatirTutarlari
 SatirTutarlari SatirHesapla(double fiyat, int miktar, const IndirimOranlari &oranlar,
                             double kdvoran);
 
-// The whole-number value of the quantity box text; 1 when the text is no whole
-// number.
-int adetDegeri(const QString &metin);
+// The quantity box text read as the quantity is sent (readTypedNumber, in the
+// user's number format); 0 when it cannot be read, so that no amount is shown
+// for a quantity that would not be sent.
+int adetDegeri(const QString &metin, const QLocale &locale = QLocale());
 
 } // namespace orvan

@@ -1,6 +1,8 @@
 #include "sepeteekle.h"
 
 #include "app/anapencerebaglami.h"
+#include "app/mesajkutusu.h"
+#include "app/sepetsurumu.h"
 #include "server/baglan.h"
 #include "server/dataset/dataset.h"
 #include "server/servererror.h"
@@ -31,6 +33,22 @@ QString metin(const DataSet &veri, const char *alan)
     return veri.fieldByName(QLatin1String(alan)).toString();
 }
 
+// The condition of a change: the revision of the basket shown, when it is the
+// session customer's.
+HttpHeaders kosul(AnaPencereBaglami &baglam)
+{
+    const SepetSurumu &surum = baglam.sepetSurumu();
+    return surum.gecerli(baglam.sbilgi().CARINO()) ? sepetKosulu(surum) : HttpHeaders();
+}
+
+// After a refusal because the basket changed elsewhere: the basket as the server
+// holds it now, and the message over it. Nothing else is sent.
+void baskaYerdeDegisti(AnaPencereBaglami &baglam)
+{
+    baglam.sepetYukle();
+    MesajKutusu(sepetDegistiMesaji(), MesajTipi::Uyari, DugmeTamam, 0, DugmeTamam);
+}
+
 } // namespace
 
 bool SepeteEkle(AnaPencereBaglami &baglam, DataSet &stokSatiri, double miktar)
@@ -42,6 +60,7 @@ bool SepeteEkle(AnaPencereBaglami &baglam, DataSet &stokSatiri, double miktar)
     try {
         BaglantiKapatici kapat(bagc);
         TServerMethods1Client proxy(bagc);
+        proxy.setRequestHeaders(kosul(baglam));
         const TSonucBilgisi &s = baglam.sbilgi();
         sonuc = proxy.SepetEkle2(s.kopyasi(), s.CARINO(),
                                  tamSayi(stokSatiri, "STOK_STOKNO"), metin(stokSatiri, "BARKOD"),
@@ -50,7 +69,11 @@ bool SepeteEkle(AnaPencereBaglami &baglam, DataSet &stokSatiri, double miktar)
                                  sayi(stokSatiri, "IND1"), s.Sirano(),
                                  tamSayi(stokSatiri, "K"), sayi(stokSatiri, "IND2"),
                                  sayi(stokSatiri, "IND3"), sayi(stokSatiri, "IND4"));
-    } catch (const ServerError &) {
+    } catch (const ServerError &e) {
+        if (sepetBaskaYerdeDegisti(e)) {
+            baskaYerdeDegisti(baglam);
+            return false;
+        }
         // The server may have added the line although its answer was lost: the
         // basket is loaded again, so that the stock's next double click opens
         // that line instead of adding the quantity a second time.
@@ -75,6 +98,7 @@ bool SepetSatirGuncelle(AnaPencereBaglami &baglam, int sirano, double miktar, do
     try {
         BaglantiKapatici kapat(bagc);
         TServerMethods1Client proxy(bagc);
+        proxy.setRequestHeaders(kosul(baglam));
         const TSonucBilgisi &s = baglam.sbilgi();
         sonuc = proxy.SepetGuncelle2(s.kopyasi(), s.CARINO(), 0,
                                      metin(sepet, "BARKOD"), metin(sepet, "STOKADI"), miktar,
@@ -82,7 +106,11 @@ bool SepetSatirGuncelle(AnaPencereBaglami &baglam, int sirano, double miktar, do
                                      sayi(sepet, "INDIRIMORANI1"), s.Sirano(), sirano,
                                      sayi(sepet, "INDIRIMORANI2"), sayi(sepet, "INDIRIMORANI3"),
                                      sayi(sepet, "INDIRIMORANI4"));
-    } catch (const ServerError &) {
+    } catch (const ServerError &e) {
+        if (sepetBaskaYerdeDegisti(e)) {
+            baskaYerdeDegisti(baglam);
+            return false;
+        }
         // The server may have changed the line although its answer was lost:
         // the basket shows the server's quantity and price, which an order
         // sent next is made of.

@@ -2,6 +2,9 @@
 
 // Adding a stock to the basket and changing a basket line: one call on the
 // main connection each, then the basket is reloaded when the server accepted.
+// Each names the revision of the basket shown; when the server refuses because
+// the basket changed elsewhere, the basket is reloaded and shown with a message
+// and false is returned.
 
 namespace orvan {
 

@@ -248,7 +248,11 @@ Tstokayarinti::Tstokayarinti(QWidget *parent)
 
     connect(m_onay, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_vazgec, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_adet, &QSpinBox::textChanged, this, &Tstokayarinti::SatirHesapla);
+    // The amounts follow every text of the box, also one the box does not take as
+    // a value: they are computed from the reading that is sent, and show nothing
+    // for a quantity that would not be sent.
+    connect(m_adet->findChild<QLineEdit *>(), &QLineEdit::textChanged, this,
+            &Tstokayarinti::SatirHesapla);
     // The box shows the price with two decimals; the exact price stays in force
     // until the user types a price of their own.
     connect(m_birimfiyat, &QLineEdit::textEdited, this,
@@ -305,7 +309,10 @@ void Tstokayarinti::setFiyatDuzenlenebilir(bool duzenlenebilir)
 
 void Tstokayarinti::setAdet(int adet)
 {
-    m_adet->setValue(qBound(enAzAdet, adet, enCokAdet));
+    // A line above the window's maximum is shown as it is, never cut: the box
+    // makes room for it, and confirming it unchanged is refused (degerleriOku).
+    m_adet->setMaximum(qMax(enCokAdet, adet));
+    m_adet->setValue(qMax(enAzAdet, adet));
 }
 
 double Tstokayarinti::birimFiyat() const
@@ -332,6 +339,9 @@ bool Tstokayarinti::degerleriOku()
         return sayiyiGeriCevir(m_adet, QStringLiteral("Adet: ") + adet.message);
     if (adet.value < 1)
         return sayiyiGeriCevir(m_adet, QStringLiteral("Adet en az 1 olmalı."));
+    if (adet.value > enCokAdet)
+        return sayiyiGeriCevir(m_adet, QStringLiteral("Adet en çok %1 olabilir.")
+                                           .arg(QLocale().toString(enCokAdet)));
     if (m_fiyatYazildi && !m_birimfiyat->isReadOnly()) {
         const TypedNumber fiyat = readTypedNumber(m_birimfiyat->text(), TypedNumberKind::Amount);
         if (!fiyat.ok)

@@ -164,8 +164,13 @@ void stokSatiriniAc(AnaPencereBaglami &baglam, DataSet &kaynak, SatirKaynagi kay
 {
     hataRaporuyla([&] {
         DataSet &sepet = baglam.sepetVerisi();
-        if (!sepet.isActive())
+        const qint32 carino = baglam.sbilgi().CARINO();
+        if (!sepet.isActive() || !baglam.sepetSurumu().gecerli(carino))
             baglam.sepetYukle();
+        // A line is added or changed only on a basket loaded for this customer;
+        // a failed load has said why.
+        if (!baglam.sepetSurumu().gecerli(carino))
+            return;
         if (!kaynak.locate(QStringLiteral("STOK_STOKNO"), stokno))
             return;
         if (sepet.isActive() && sepet.locate(QStringLiteral("STOKNO"), stokno)) {

@@ -26,6 +26,8 @@ void BaskaCariSec(AnaPencereBaglami &ana, const BaskaCariSecAdimlari &adimlar)
     if (adimlar.secimPenceresi)
         adimlar.secimPenceresi();
     const bool cariDegisti = ana.sbilgi().CARINO() != oncekiCari;
+    if (cariDegisti && adimlar.cariGorunumleriniBosalt)
+        adimlar.cariGorunumleriniBosalt();
     if (cariDegisti && adimlar.sepetNotunuTemizle)
         adimlar.sepetNotunuTemizle();
     if (adimlar.basligiYenile)

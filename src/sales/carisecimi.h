@@ -35,13 +35,19 @@ struct BaskaCariSecAdimlari
     std::function<void()> stokListesiniBosalt;  // the stock list's rows, when it is open
     std::function<void()> rozetleriYenile;      // the tab badges, for the new customer
     std::function<void()> sepetNotunuTemizle;   // the basket's order note
+    // Every view bound to the customer (basket, totals, note, warning, the stock,
+    // new, campaign, previous-order, statement and balance lists, the badges):
+    // emptied at once when another customer was chosen, before any load for the
+    // new one starts, so that a failed load leaves nothing of the previous one.
+    std::function<void()> cariGorunumleriniBosalt;
 };
 
 // `BaskaCariSec`: the selection window (its result is not looked at), the
 // header, the basket of the session's customer, an empty stock list with the
 // caption "0=Stok Listesi" as the current page, and the search box selected and
 // focused. When another customer was chosen, the tab badges are asked anew for
-// it and the basket's note (written for the previous customer) is cleared.
+// it and the basket's note (written for the previous customer) is cleared; the
+// customer-bound views are emptied first of all.
 void BaskaCariSec(AnaPencereBaglami &ana, const BaskaCariSecAdimlari &adimlar);
 
 // Empties the rows of a list that is open (a closed one stays closed) and lets

@@ -61,6 +61,16 @@ void setBaglanMessage(BaglanMessageFunction message)
     messageSeam = std::move(message);
 }
 
+void baglanBekle(int milliseconds)
+{
+    BaglanWaitFunction wait;
+    {
+        QMutexLocker lock(&seamMutex);
+        wait = waitSeam ? waitSeam : BaglanWaitFunction(defaultWait);
+    }
+    wait(milliseconds);
+}
+
 bool Baglan(ServerConnection &connection, bool mesaj)
 {
     BaglanWaitFunction wait;

@@ -43,6 +43,10 @@ constexpr int baglanBeklemeMs = 500;
 using BaglanWaitFunction = std::function<void(int milliseconds)>;
 using BaglanMessageFunction = std::function<void(const QString &text)>;
 
+// Waits through the wait seam (as between two attempts): for callers that
+// repeat a call after a short pause.
+void baglanBekle(int milliseconds);
+
 // An empty function restores the default.
 void setBaglanWait(BaglanWaitFunction wait);
 void setBaglanMessage(BaglanMessageFunction message);

@@ -15,12 +15,16 @@ QByteArray remoteMethodPath(const ServerConnection &connection, const char *clas
 }
 
 ResultList callRemote(ServerConnection &connection, const char *className, const char *method,
-                      const QByteArray &arguments, bool firstIsString)
+                      const QByteArray &arguments, bool firstIsString,
+                      const HttpHeaders &requestHeaders, HttpHeaders *answerHeaders)
 {
     const QByteArray body = "{\"_parameters\":[" + arguments + "]}";
     FirstStringReader reader;
     HttpResponse response = connection.post(remoteMethodPath(connection, className, method),
-                                            body, firstIsString ? &reader : nullptr);
+                                            body, firstIsString ? &reader : nullptr,
+                                            requestHeaders);
+    if (answerHeaders)
+        *answerHeaders = response.headers;
     const QString where = QLatin1String(className) + QLatin1Char('.') + QLatin1String(method);
 
     if (response.status != 200) {

@@ -19,8 +19,12 @@ namespace orvan {
 // answer that is not {"result":[...]}, a Transport one when the exchange fails.
 // With firstIsString, a first value that is a string is decoded while the answer
 // arrives and handed over decoded (ResultList::firstIsDecoded).
+// requestHeaders go out with the request; answerHeaders (when given) receives the
+// answer's header fields, for an error answer too, before the error is raised.
 ResultList callRemote(ServerConnection &connection, const char *className, const char *method,
-                      const QByteArray &arguments, bool firstIsString = false);
+                      const QByteArray &arguments, bool firstIsString = false,
+                      const HttpHeaders &requestHeaders = {},
+                      HttpHeaders *answerHeaders = nullptr);
 
 // The request path of a method, e.g. /datasnap/rest/TServerMethods1/%22KargoVer%22/
 QByteArray remoteMethodPath(const ServerConnection &connection, const char *className,

@@ -454,6 +454,7 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter, ArrivingBody *arri
         qint64 contentLength = -1;
         bool chunked = false;
         int headerBytes = 0;
+        HttpHeaders headers;
         for (;;) {
             const QByteArray line = readLine();
             if (line.isEmpty())
@@ -466,6 +467,7 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter, ArrivingBody *arri
                 failProtocol(QStringLiteral("geçersiz başlık satırı"));
             const QByteArray name = line.left(colon).trimmed().toLower();
             const QByteArray value = line.mid(colon + 1).trimmed();
+            headers.append({line.left(colon).trimmed(), value});
             if (name == "content-length") {
                 contentLength = value.toLongLong(&ok);
                 if (!ok || contentLength < 0 || contentLength > maxBodySize)
@@ -485,6 +487,7 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter, ArrivingBody *arri
 
         HttpResponse response;
         response.status = status;
+        response.headers = std::move(headers);
         if (chunked) {
             // Each chunk's data is read straight to its place in the body, whose
             // room grows by doubling (a large body moves seldom, if ever).
@@ -555,8 +558,17 @@ bool ServerConnection::closedByServer() const
     return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
+QByteArray headerValue(const HttpHeaders &headers, const QByteArray &name)
+{
+    for (const HttpHeader &h : headers) {
+        if (h.name.compare(name, Qt::CaseInsensitive) == 0)
+            return h.value;
+    }
+    return QByteArray();
+}
+
 HttpResponse ServerConnection::post(const QByteArray &path, const QByteArray &body,
-                                    ArrivingBody *arriving)
+                                    ArrivingBody *arriving, const HttpHeaders &extra)
 {
     // A connection the server has closed after a complete answer (its choice
     // under HTTP/1.1, e.g. when idle) is established again before anything of
@@ -586,6 +598,14 @@ HttpResponse ServerConnection::post(const QByteArray &path, const QByteArray &bo
     request += "Content-Type: text/plain;charset=UTF-8\r\n";
     request += "Accept: application/json\r\n";
     request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    for (const HttpHeader &h : extra) {
+        if (h.name.contains('\n') || h.value.contains('\n') || h.value.contains('\r')
+            || h.name.contains(':'))
+            throw ServerError(ServerError::Protocol,
+                              QStringLiteral("Geçersiz istek başlığı: %1")
+                                  .arg(QString::fromLatin1(h.name.left(40))));
+        request += h.name + ": " + h.value + "\r\n";
+    }
     request += "\r\n";
     request += body;
 

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -22,10 +23,23 @@ namespace orvan {
 
 class TlsClientSession;
 
+// One header field of a request or an answer.
+struct HttpHeader
+{
+    QByteArray name;
+    QByteArray value;
+};
+using HttpHeaders = QList<HttpHeader>;
+
+// The value of the first field of that name (compared without case), or a null
+// array when there is none.
+QByteArray headerValue(const HttpHeaders &headers, const QByteArray &name);
+
 struct HttpResponse
 {
     int status = 0;
     QByteArray body;
+    HttpHeaders headers; // as received, in order
 };
 
 // Sees a successful answer's body while it arrives, in the buffer it is read
@@ -102,9 +116,10 @@ public:
     // failure on the way closes the connection and raises a Transport
     // ServerError; an answer that breaks HTTP framing raises a Protocol one.
     // With `arriving`, a 200 answer's body of a known length is shown to it
-    // while it arrives.
+    // while it arrives. `extra` header fields go out after the fixed ones (the
+    // caller's conditions and keys); their values must not hold line breaks.
     HttpResponse post(const QByteArray &path, const QByteArray &body,
-                      ArrivingBody *arriving = nullptr);
+                      ArrivingBody *arriving = nullptr, const HttpHeaders &extra = {});
 
 private:
     void connectSocket();

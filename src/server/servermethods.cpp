@@ -25,8 +25,9 @@ ResultList TServerMethods1Client::invoke(const char *method, int resultCount,
 {
     m_method = method;
     m_owned.erase(m_method);
-    ResultList result
-        = callRemote(m_connection, "TServerMethods1", method, arguments, firstIsString);
+    m_answerHeaders.clear();
+    ResultList result = callRemote(m_connection, "TServerMethods1", method, arguments,
+                                   firstIsString, m_requestHeaders, &m_answerHeaders);
     if (result.size() != resultCount) {
         throw ServerError(ServerError::Protocol,
                           QStringLiteral("Sunucu cevabı beklenen biçimde değil: %1 için %2 değer "

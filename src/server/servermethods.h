@@ -49,6 +49,12 @@ public:
 
     ServerConnection &connection() const { return m_connection; }
 
+    // Header fields sent with every call of this proxy from now on (conditions
+    // and keys the caller adds to the fixed ones).
+    void setRequestHeaders(const HttpHeaders &headers) { m_requestHeaders = headers; }
+    // The header fields of the last call's answer (also of an error answer).
+    const HttpHeaders &answerHeaders() const { return m_answerHeaders; }
+
     TAcilisEkranlariki *AcilisEkranlarVer2();
     qint32 AcilisReklamAdet();
     TAcilisEkran *AcilisREklamVer(qint32 sira);
@@ -180,6 +186,8 @@ private:
 
     ServerConnection &m_connection;
     std::string m_method; // the method being called
+    HttpHeaders m_requestHeaders;
+    HttpHeaders m_answerHeaders;
     std::map<std::string, std::shared_ptr<void>> m_owned; // last result per method
 };
 

@@ -137,6 +137,25 @@ void TstHesapKurallari::ekstreBakiyesi()
     // No rounding: −30 + 0.1 stays the double it is.
     QCOMPARE(ekstre.asDouble(3, 2), -30.0 + 0.1);
     QCOMPARE(ekstre.recNo(), 0);
+
+    // The mark follows the balance as shown, in cents: 10,10 + 20,20 − 30,30
+    // leaves a binary remainder that is a settled account, shown "0,00".
+    DataSet kapanan;
+    kapanan.setFields({{QStringLiteral("BORC"), FieldType::Float},
+                       {QStringLiteral("ALACAK"), FieldType::Float},
+                       {QStringLiteral("BAKIYE"), FieldType::Float},
+                       {QStringLiteral("D"), FieldType::String, 1}});
+    for (const auto &h : QVector<QPair<double, double>>{{10.10, 0}, {20.20, 0}, {0, 30.30}}) {
+        const int satir = kapanan.appendRecord();
+        kapanan.setDouble(satir, 0, h.first);
+        kapanan.setDouble(satir, 1, h.second);
+    }
+    EkstreBakiyeHesapla(kapanan);
+    QVERIFY(kapanan.asDouble(2, 2) != 0.0);   // the remainder the mark must not see
+    QCOMPARE(kapanan.asString(2, 3), QStringLiteral(" "));
+    QCOMPARE(bakiyeIsareti(-0.004), QStringLiteral(" "));
+    QCOMPARE(bakiyeIsareti(-0.006), QStringLiteral("A"));
+    QCOMPARE(bakiyeIsareti(0.006), QStringLiteral("B"));
 }
 
 void TstHesapKurallari::ekstreAlanlariEksik()

@@ -6,9 +6,11 @@
 
 #include "app/mesajkutusu.h"
 #include "app/theme.h"
+#include "app/sepetsurumu.h"
 #include "basket/onaysip.h"
 #include "basket/secenekgrubu.h"
 #include "basket/sepetsayfasi.h"
+#include "basket/siparisgonder.h"
 #include "fakeanapencere.h"
 #include "recordingserver.h"
 #include "server/await.h"
@@ -99,6 +101,9 @@ private slots:
     void siparisGonder();
     void onayHayir();
     void sunucuReddeder();
+    void sepetBaskaYerdeDegisti();
+    void bozukSepetGonderilmez();
+    void filtreGizliSecilenleriSoyler();
     void enterGonderir();
     void bakiyeUyarisi_data();
     void bakiyeUyarisi();
@@ -107,6 +112,7 @@ private slots:
     void kolonGenislikleri();
     void excelKaydet();
     void onayPenceresi();
+    void basiliTutulanTusOnaylamaz();
     void siparisPaneliOkunur_data();
     void siparisPaneliOkunur();
 
@@ -659,17 +665,108 @@ void TstSepetSayfasi::sunucuReddeder()
     QCOMPARE(m_mesajlar.size(), 1);
     QCOMPARE(m_mesajlar.at(0).metin, QStringLiteral("Sipariş Göndermede Hata"));
     QCOMPARE(m_mesajlar.at(0).tip, MesajTipi::Hata);
-    QCOMPARE(m_sunucu->calls("SepetVer2").size(), 1);
+    // The basket is loaded again after every outcome: it shows what the server
+    // holds; the note stays for the next try.
+    QCOMPARE(m_sunucu->calls("SepetVer2").size(), 2);
     QCOMPARE(m_sayfa->aciklamagir()->toPlainText(), QStringLiteral("not"));
 
-    // An error of the call goes to the general error report; no reload.
+    // An error answer of the call goes to the general error report, is not
+    // sent again (the server answered), and the basket is reloaded.
     m_mesajlar.clear();
     m_sunucu->setError("SiparisKaydet", QStringLiteral("veritabanı kilitli"));
     m_sayfa->Gonder();
     QCOMPARE(m_genelHatalar, QStringList{QStringLiteral("veritabanı kilitli")});
     QVERIFY(m_mesajlar.isEmpty());
-    QCOMPARE(m_sunucu->calls("SepetVer2").size(), 1);
+    QCOMPARE(m_sunucu->calls("SiparisKaydet").size(), 2);
+    QCOMPARE(m_sunucu->calls("SepetVer2").size(), 3);
     QVERIFY(!m_baglam->bagc().isOpen());
+}
+
+void TstSepetSayfasi::sepetBaskaYerdeDegisti()
+{
+    // The server refuses the order: the basket changed since it was loaded. The
+    // order is not sent again; the basket is loaded and shown with the message.
+    yukle();
+    siparisPaneliHazirla();
+    m_sayfa->kargocombo()->setCurrentIndex(1);
+    m_sunucu->setError("SiparisKaydet", QStringLiteral("Sepet başka bir yerden değiştirildi."),
+                       412);
+    m_sepetSatirlari.append({14, 1, "YENI1", "YAĞ FİLTRESİ", 1, 300, 0, 60, 300});
+    m_sayfa->Gonder();
+    QCOMPARE(m_sunucu->calls("SiparisKaydet").size(), 1);
+    QCOMPARE(m_sunucu->calls("SepetVer2").size(), 2);
+    QCOMPARE(m_sayfa->sepet().recordCount(), 4);
+    QCOMPARE(m_mesajlar.size(), 1);
+    QCOMPARE(m_mesajlar.at(0).metin, sepetDegistiMesaji());
+    QCOMPARE(m_mesajlar.at(0).tip, MesajTipi::Uyari);
+    QVERIFY(m_genelHatalar.isEmpty());
+}
+
+void TstSepetSayfasi::bozukSepetGonderilmez()
+{
+    // A basket whose lines lack an amount the totals add up is malformed: it is
+    // reported, nothing of it is shown or summed, and no order leaves until a
+    // good load (the lines of an earlier good load stay in view meanwhile).
+    siparisPaneliHazirla();
+    m_sayfa->kargocombo()->setCurrentIndex(1);
+    // The basket's packet with one amount field renamed: a line without it.
+    auto alanSiz = [this](const QString &alan) {
+        m_sunucu->setHandler("SepetVer2", [this, alan](const QJsonArray &) {
+            QString paket = sepetpaketi::paket(m_sepetSatirlari);
+            paket.replace(alan, alan + QStringLiteral("_YOK"));
+            return QJsonArray{paket};
+        });
+        m_sayfa->SepetYukle();
+    };
+    alanSiz(QStringLiteral("INDIRIMTUTAR"));
+    QCOMPARE(m_genelHatalar.size(), 1);
+    QVERIFY2(m_genelHatalar.at(0).contains(QStringLiteral("INDIRIMTUTAR")),
+             qPrintable(m_genelHatalar.at(0)));
+    QCOMPARE(m_sayfa->sepet().recordCount(), 0);
+    m_sayfa->Gonder();
+    QCOMPARE(m_mesajlar.size(), 1);
+    QCOMPARE(m_mesajlar.at(0).metin, QStringLiteral("Gönderilecek Parça Yok "));
+
+    sepetSunucusu();
+    yukle();
+    const QString toplam = m_sayfa->geneltoplaml()->text();
+    alanSiz(QStringLiteral("VERGITUTARI"));
+    QCOMPARE(m_genelHatalar.size(), 2);
+    QCOMPARE(m_sayfa->sepet().recordCount(), 3);
+    QCOMPARE(m_sayfa->geneltoplaml()->text(), toplam);
+    m_mesajlar.clear();
+    m_sayfa->Gonder();
+    m_sayfa->HepsiniSil();
+    QCOMPARE(m_mesajlar.size(), 1);
+    QCOMPARE(m_mesajlar.at(0).metin, sepetYuklenemediMesaji());
+    QVERIFY(m_sunucu->calls("SiparisKaydet").isEmpty());
+    QVERIFY(m_sunucu->calls("SepetHepsiniSil").isEmpty());
+
+    sepetSunucusu();
+    yukle();
+    m_sayfa->Gonder();
+    QCOMPARE(m_sunucu->calls("SiparisKaydet").size(), 1);
+}
+
+void TstSepetSayfasi::filtreGizliSecilenleriSoyler()
+{
+    // Lines 11 and 13 are selected; a filter on the name leaves only line 11 in
+    // view. The confirmation says that one selected line is hidden (it goes too).
+    yukle();
+    siparisPaneliHazirla();
+    m_sayfa->kargocombo()->setCurrentIndex(1);
+    m_sayfa->Gonder();
+    QCOMPARE(m_ozetler.size(), 1);
+    QVERIFY(!m_ozetler.at(0).contains(QStringLiteral("Filtre")));
+    m_sayfa->grid()->setColumnFilter(QStringLiteral("STOKADI"), {QStringLiteral("FILTRE")});
+    QCOMPARE(m_sayfa->grid()->viewModel()->rowCount(), 1);
+    yukle();
+    siparisPaneliHazirla();
+    m_sayfa->kargocombo()->setCurrentIndex(1);
+    m_sayfa->Gonder();
+    QCOMPARE(m_ozetler.size(), 2);
+    const QString filtreSatiri = QStringLiteral("\r\nFiltre   : 1 gizli seçili satır dahil");
+    QVERIFY2(m_ozetler.at(1).endsWith(filtreSatiri), qPrintable(m_ozetler.at(1)));
 }
 
 void TstSepetSayfasi::enterGonderir()
@@ -825,6 +922,29 @@ void TstSepetSayfasi::excelKaydet()
     QFileInfo dosya(dir.filePath(QStringLiteral("sepet.xls")));
     QVERIFY(dosya.exists());
     QVERIFY(dosya.size() > 512);
+}
+
+void TstSepetSayfasi::basiliTutulanTusOnaylamaz()
+{
+    // Enter held down on the basket: its auto-repeats reach the confirmation
+    // window and answer nothing; a fresh press confirms.
+    TONAYSIP w;
+    w.setOzet(QStringLiteral("Tutar    : 1,00"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (QWidget *hedef : {static_cast<QWidget *>(&w), static_cast<QWidget *>(w.evetDugmesi())}) {
+        for (int tus : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space)}) {
+            QKeyEvent basma(QEvent::KeyPress, tus, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(hedef, &basma);
+            QKeyEvent birakma(QEvent::KeyRelease, tus, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(hedef, &birakma);
+        }
+    }
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.result(), 0);
+    w.evetDugmesi()->setFocus();
+    QTest::keyClick(w.evetDugmesi(), Qt::Key_Return);
+    QCOMPARE(w.result(), 1);
 }
 
 void TstSepetSayfasi::onayPenceresi()

@@ -150,10 +150,16 @@ void TestKatalogKurallari::indirimZinciriSifirVeEksiAtlar()
 
 void TestKatalogKurallari::adetMetni()
 {
-    QCOMPARE(adetDegeri(QStringLiteral("3")), 3);
-    QCOMPARE(adetDegeri(QStringLiteral(" 12 ")), 12);
-    QCOMPARE(adetDegeri(QString()), 1);
-    QCOMPARE(adetDegeri(QStringLiteral("2,5")), 1);
+    // The quantity the amounts are computed for is the one sent: read strictly in
+    // the user's number format, nothing (0) for a text that is not sent.
+    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    QCOMPARE(adetDegeri(QStringLiteral("3"), tr), 3);
+    QCOMPARE(adetDegeri(QStringLiteral("1.000"), tr), 1000);
+    QCOMPARE(adetDegeri(QStringLiteral("1,000"), en), 1000);
+    QCOMPARE(adetDegeri(QStringLiteral("1,000"), tr), 0);
+    QCOMPARE(adetDegeri(QString(), tr), 0);
+    QCOMPARE(adetDegeri(QStringLiteral("2,5"), tr), 0);
 }
 
 void TestKatalogKurallari::indirimEtiketleri_data()

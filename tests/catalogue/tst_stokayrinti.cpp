@@ -137,6 +137,8 @@ private slots:
     void cleanup();
 
     void adetDegisinceTutarlar();
+    void gosterilenAdetGidenAdettir_data();
+    void gosterilenAdetGidenAdettir();
     void enterAdetteOnaylarFiyattaHicbirSey();
     void fiyatYazildikcaHesaplar();
     void okunamayanFiyatlaKapanmaz();
@@ -189,8 +191,55 @@ void TestStokAyrinti::adetDegisinceTutarlar()
     d.setAdet(2);
     QCOMPARE(d.indtutar()->text(), QStringLiteral("29,00"));
     QCOMPARE(d.geneltutar()->text(), QStringLiteral("205,20"));
-    d.setAdet(50000);
-    QCOMPARE(d.adet()->value(), 10000);
+}
+
+void TestStokAyrinti::gosterilenAdetGidenAdettir_data()
+{
+    QTest::addColumn<QString>("metin");      // the quantity box's text
+    QTest::addColumn<QString>("genel");      // the total shown
+    QTest::addColumn<double>("giden");       // the quantity sent; 0: refused
+    QTest::addColumn<QString>("mesaj");      // the start of the refusal
+
+    QTest::newRow("düz") << "3" << "307,80" << 3.0 << QString();
+    QTest::newRow("binlik ayırıcı") << "1.000" << "102.600,00" << 1000.0 << QString();
+    QTest::newRow("ondalık") << "2,5" << "0,00" << 0.0 << "Adet: ";
+    QTest::newRow("yanlış gruplama") << "12.50" << "0,00" << 0.0 << "Adet: ";
+    // A basket line above the window's maximum is shown as it is, not cut, and
+    // refused when confirmed unchanged.
+    QTest::newRow("en çoktan fazla") << "50000" << "5.130.000,00" << 0.0
+                                     << "Adet en çok 10.000 olabilir.";
+}
+
+void TestStokAyrinti::gosterilenAdetGidenAdettir()
+{
+    QFETCH(QString, metin);
+    QFETCH(QString, genel);
+    QFETCH(double, giden);
+    QFETCH(QString, mesaj);
+    QStringList mesajlar;
+    setMesajKutusuResponder([&mesajlar](const MesajKutusuIstek &istek) {
+        mesajlar << istek.metin;
+        return int(SonucTamam);
+    });
+    Tstokayarinti d;
+    d.ind1 = 10;
+    d.ind2 = 5;
+    d.kdvoran = 20;
+    d.setBirimFiyat(100);
+    d.setAdet(metin == QStringLiteral("50000") ? 50000 : 1);
+    d.show();
+    if (metin != QStringLiteral("50000"))
+        d.adet()->findChild<QLineEdit *>()->setText(metin);
+    QCOMPARE(d.adet()->cleanText(), metin);
+    QCOMPARE(d.geneltutar()->text(), genel);
+    QCOMPARE(d.degerleriOku(), giden > 0);
+    if (giden > 0) {
+        QCOMPARE(d.gonderilecekAdet(), giden);
+        QVERIFY(mesajlar.isEmpty());
+    } else {
+        QCOMPARE(mesajlar.size(), 1);
+        QVERIFY2(mesajlar.at(0).startsWith(mesaj), qPrintable(mesajlar.at(0)));
+    }
 }
 
 void TestStokAyrinti::enterAdetteOnaylarFiyattaHicbirSey()

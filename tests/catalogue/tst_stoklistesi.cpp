@@ -352,6 +352,8 @@ void TestStokListesi::ciftTiklamaYeniStokEkler()
     s.sunucu.setResult(QStringLiteral("SepetEkle2"), QJsonArray{1});
     QVERIFY(s.ara_(QStringLiteral("FREN")));
     katalog::sepetDoldur(s.ana->sepetVerisi(), {{55, 1002, 4, 250}});
+    // Loaded for the session's customer, as the basket tab leaves it.
+    s.ana->sepetSurumu() = {QByteArray(), s.ana->sbilgi().CARINO(), true};
 
     IndirimEtiketleri etiketler;
     Tstokayarinti::setYanitlayici([&](Tstokayarinti &d) {

@@ -226,10 +226,14 @@ bool FaultyRelay::readResponse(int fd, QByteArray &statusLine, QByteArray &conte
     }
     const QByteArray head = in.left(headEnd);
     statusLine = head.left(head.indexOf("\r\n") < 0 ? head.size() : head.indexOf("\r\n"));
+    // The content type and the fields the client acts on (the basket's ETag) go
+    // on; the framing fields are the relay's own.
     contentType = "application/json;charset=UTF-8";
     for (const QByteArray &line : head.split('\n')) {
         if (line.toLower().startsWith("content-type:"))
             contentType = line.mid(13).trimmed();
+        else if (line.toLower().startsWith("etag:"))
+            contentType += "\r\nETag: " + line.mid(5).trimmed();
     }
     in.remove(0, headEnd + 4);
     if (isChunked(head)) {

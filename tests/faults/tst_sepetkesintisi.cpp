@@ -268,15 +268,43 @@ void TstSepetKesintisi::sepeteEkleme()
 
 void TstSepetKesintisi::siparisGonderme_data()
 {
-    arizaVerisi();
+    QTest::addColumn<QString>("ariza");   // empty: the server is down before the call
+    QTest::addColumn<QStringList>("mesajlar");  // the start of each message shown
+    QTest::addColumn<int>("genelHata");
+    QTest::addColumn<int>("cagri");       // SiparisKaydet calls through the relay
+    QTest::addColumn<bool>("sunucuYapti");
+    QTest::addColumn<int>("gorunenSatir");  // basket lines shown afterwards
+
+    const QString kaydedildi = QStringLiteral("Siparişiniz Gönderildi !");
+    // Nothing was sent: the basket and the note stay as they were.
+    QTest::newRow("sunucu kapalı")
+        << QString()
+        << QStringList{baglantiKurulamiyorMesaji(), QStringLiteral("Sipariş Göndermede Hata")}
+        << 0 << 0 << false << 3;
+    // The order never reached the server, nor did the repeats: the user is told
+    // that the outcome is not known; the reload fails too, and the lines stay in
+    // view, not to be sent before a good load.
+    QTest::newRow("cevaptan önce durur")
+        << "cevaptan önce durur"
+        << QStringList{QStringLiteral("Siparişin kaydedilip kaydedilmediği")} << 1
+        << 1 + siparisTekrarSayisi << false << 3;
+    // The answer was lost after the save: the repeat with the same key gets the
+    // server's first answer, and the client says what it says.
+    QTest::newRow("yarıda kesilir") << "yarıda kesilir" << QStringList{kaydedildi} << 0 << 2
+                                    << true << 1;
+    QTest::newRow("yarım json") << "yarım json" << QStringList{kaydedildi} << 0 << 2 << true
+                                << 1;
+    QTest::newRow("yavaş") << "yavaş" << QStringList{kaydedildi} << 0 << 1 << true << 1;
 }
 
 void TstSepetKesintisi::siparisGonderme()
 {
     QFETCH(QString, ariza);
-    QFETCH(int, baglantiMesaji);
+    QFETCH(QStringList, mesajlar);
     QFETCH(int, genelHata);
+    QFETCH(int, cagri);
     QFETCH(bool, sunucuYapti);
+    QFETCH(int, gorunenSatir);
 
     const QString yontem = QStringLiteral("SiparisKaydet");
     const qint32 carino = m_oturum.CARINO();
@@ -335,35 +363,23 @@ void TstSepetKesintisi::siparisGonderme()
     sayfa.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
     durdurucuBitir();
 
-    const bool cevaplandi = baglantiMesaji + genelHata == 0;
-    QStringList beklenen;
-    if (baglantiMesaji)
-        beklenen << baglantiKurulamiyorMesaji() << QStringLiteral("Sipariş Göndermede Hata");
-    if (cevaplandi)
-        beklenen << QStringLiteral("Siparişiniz Gönderildi !");
-    QCOMPARE(m_kayit.mesajlar, beklenen);
+    QCOMPARE(m_kayit.mesajlar.size(), mesajlar.size());
+    for (int i = 0; i < mesajlar.size(); ++i)
+        QVERIFY2(m_kayit.mesajlar.at(i).startsWith(mesajlar.at(i)),
+                 qPrintable(m_kayit.mesajlar.at(i)));
     QCOMPARE(m_kayit.genelHatalar.size(), genelHata);
     if (!ariza.isEmpty())
-        QCOMPARE(m_relay->calls(yontem), cagrilar + 1);
-    // A failed send keeps the basket as shown (not reloaded, although the
-    // server may have taken the lines) and the note as typed.
-    QCOMPARE(sayfa.sepet().recordCount(), cevaplandi ? 1 : 3);
-    QCOMPARE(sayfa.aciklamagir()->toPlainText(), cevaplandi ? QString() : not_);
+        QCOMPARE(m_relay->calls(yontem), cagrilar + cagri);
+    // The basket is loaded again after every send: it shows what the server
+    // holds (what it showed, when that load failed too); the note goes once saved.
+    QCOMPARE(sayfa.sepet().recordCount(), gorunenSatir);
+    QCOMPARE(sayfa.aciklamagir()->toPlainText(), sunucuYapti ? QString() : not_);
 
     if (m_standin.processId() == 0 || (!ariza.isEmpty() && !sunucuYapti)) {
         const QString hata = sunucuyuBaslat();
         QVERIFY2(hata.isEmpty(), qPrintable(hata));
     }
     QCOMPARE(sunucu.siparisler(carino).recordCount(), oncekiSiparisler + (sunucuYapti ? 1 : 0));
-
-    // "Gönder" pressed again at once, on the basket as still shown: the lines
-    // the server already ordered do not make a second order.
-    if (sunucuYapti && !cevaplandi) {
-        m_kayit.temizle();
-        sayfa.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
-        QCOMPARE(m_kayit.mesajlar, QStringList{QStringLiteral("Sipariş Göndermede Hata")});
-        QCOMPARE(sunucu.siparisler(carino).recordCount(), oncekiSiparisler + 1);
-    }
 
     // The user shows the basket again and sends once more: what the server
     // still holds selected goes as one order, or there is nothing to send.

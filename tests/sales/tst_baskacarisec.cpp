@@ -8,6 +8,9 @@
 #include "app/girisdevirleri.h"
 #include "basket/sepetsayfasi.h"
 #include "catalogue/stoklistesisayfasi.h"
+#include "catalogue/yenistoklarsayfasi.h"
+#include "app/mesajkutusu.h"
+#include "app/sayfayukleme.h"
 #include "istemcikurulumu.h"
 #include "recordingserver.h"
 #include "sales/raporform.h"
@@ -19,6 +22,7 @@
 #include "widgets/grid.h"
 
 #include <QAction>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -52,11 +56,15 @@ private slots:
     void cleanupTestCase();
     void baskaCariSec();
     void eskiAramaYeniCariyeUlasmaz();
+    void basarisizYuklemeEskiCariyiGostermez();
     void raporlar();
     void bakiyeleriGosterOturumuDegistirmez();
 
 private:
     void sunucuyaBagla(TForm1 &w);
+    // The customer selection window, once open, lists the customers and chooses
+    // the second one (15).
+    void ikinciCariSecilecek();
 
     RecordingServer m_sunucu;
     QStringList m_genelHatalar;
@@ -106,6 +114,17 @@ void TstBaskaCariSec::sunucuyaBagla(TForm1 &w)
     w.sbilgi().setCariAdi(QStringLiteral("YILDIZ YEDEK PARÇA"));
     w.sbilgi().setSaticiAdi(QStringLiteral("AHMET YILMAZ"));
     w.RolDuzeniUygula();
+}
+
+void TstBaskaCariSec::ikinciCariSecilecek()
+{
+    QTimer::singleShot(0, this, [] {
+        auto *p = qobject_cast<Tseccari *>(QApplication::activeModalWidget());
+        QVERIFY(p);
+        p->CariAraListele();
+        p->grid()->setFocusedRecord(1);
+        p->CariSec();
+    });
 }
 
 void TstBaskaCariSec::baskaCariSec()
@@ -189,13 +208,7 @@ void TstBaskaCariSec::eskiAramaYeniCariyeUlasmaz()
     stokListesi->stokAra(QStringLiteral("FREN"));
     QTRY_COMPARE(m_sunucu.calls("StokAraGetirOrvan").size(), 1);
 
-    QTimer::singleShot(0, this, [] {
-        auto *p = qobject_cast<Tseccari *>(QApplication::activeModalWidget());
-        QVERIFY(p);
-        p->CariAraListele();
-        p->grid()->setFocusedRecord(1);
-        p->CariSec();
-    });
+    ikinciCariSecilecek();
     QSignalSpy rozetler(&w, &TForm1::rozetlerYenilendi);
     w.musteritus->click();
     QCOMPARE(w.sbilgi().CARINO(), 15);
@@ -216,6 +229,88 @@ void TstBaskaCariSec::eskiAramaYeniCariyeUlasmaz()
     QCOMPARE(w.sayfaBasligi(Sayfa::Sepet), QStringLiteral("3=Sepet"));
     QVERIFY2(m_genelHatalar.isEmpty(), qPrintable(m_genelHatalar.join('\n')));
     m_sunucu.setResult("StokAraGetirOrvan", QJsonArray{});
+}
+
+void TstBaskaCariSec::basarisizYuklemeEskiCariyiGostermez()
+{
+    // Customer 12's basket (one selected line) and new-stock rows are on screen.
+    // After the switch to 15 the basket load and the new-stock load fail: every
+    // view is empty at once and stays so, and nothing is sent for 15 with what
+    // was 12's (no order, no basket deletion, no line).
+    const QString sepet12 = QStringLiteral(
+        "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+        "<FIELDS><FIELD attrname=\"SIRANO\" fieldtype=\"i4\"/><FIELD attrname=\"SEC\" "
+        "fieldtype=\"i4\"/><FIELD attrname=\"STOKNO\" fieldtype=\"i4\"/>"
+        "<FIELD attrname=\"TUTAR\" fieldtype=\"r8\"/><FIELD attrname=\"INDIRIMTUTAR\" "
+        "fieldtype=\"r8\"/><FIELD attrname=\"VERGITUTARI\" fieldtype=\"r8\"/></FIELDS>"
+        "<PARAMS/></METADATA><ROWDATA><ROW SIRANO=\"5\" SEC=\"1\" STOKNO=\"7\" "
+        "TUTAR=\"1200\" INDIRIMTUTAR=\"104.4\" VERGITUTARI=\"219.12\"/></ROWDATA>"
+        "</DATAPACKET>");
+    m_sunucu.setResult("SepetVer2", QJsonArray{sepet12});
+    QStringList mesajlar;
+    setMesajKutusuResponder([&mesajlar](const MesajKutusuIstek &istek) {
+        mesajlar << istek.metin;
+        return int(SonucEvet);
+    });
+
+    TForm1 w;
+    sayfalariBagla(w);
+    sunucuyaBagla(w);
+    w.resize(1280, 800);
+    w.show();
+    auto *sepet = w.sayfaKabi(Sayfa::Sepet)->findChild<SepetSayfasi *>();
+    auto *yeniler = w.sayfaKabi(Sayfa::YeniStoklar)->findChild<YeniStoklarSayfasi *>();
+    QVERIFY(sepet && yeniler);
+    sepet->SepetYukle();
+    QCOMPARE(sepet->sepet().recordCount(), 1);
+    QCOMPARE(sepet->geneltoplaml()->text(), QStringLiteral("1.314,72"));
+    DataSet &yeni = yeniler->veri();
+    yeni.setFields({{QStringLiteral("STOK_STOKNO"), FieldType::Int32},
+                    {QStringLiteral("FIYAT"), FieldType::Float}});
+    const int satir = yeni.appendRecord();
+    yeni.setInt(satir, 0, 7);
+    yeni.setDouble(satir, 1, 99.5);
+    yeniler->grid()->refresh();
+    sepet->lbluyarbakiye()->setText(QStringLiteral("Vadesi geçmiş bakiye var"));
+
+    m_sunucu.setError("SepetVer2", QStringLiteral("veritabanı kilitli"));
+    m_sunucu.setError("YenilerVer2", QStringLiteral("veritabanı kilitli"));
+    m_sunucu.clearCalls();
+    m_genelHatalar.clear();
+    ikinciCariSecilecek();
+    w.musteritus->click();
+    QCOMPARE(w.sbilgi().CARINO(), 15);
+    QCOMPARE(m_genelHatalar, QStringList{QStringLiteral("veritabanı kilitli")});
+
+    QCOMPARE(sepet->sepet().recordCount(), 0);
+    QCOMPARE(sepet->geneltoplaml()->text(), QStringLiteral("0,00"));
+    QCOMPARE(sepet->lbluyarbakiye()->text(), QString());
+    QCOMPARE(w.sayfaBasligi(Sayfa::Sepet), QStringLiteral("0=Sepet"));
+    QCOMPARE(yeni.recordCount(), 0);
+
+    // The new-stock page shown: its load fails and leaves it empty, with its message.
+    QSignalSpy bitti(yeniler->yukleme(), &SayfaYukleme::bitti);
+    w.sayfaGoster(Sayfa::YeniStoklar);
+    QVERIFY(bitti.count() > 0 || bitti.wait(10000));
+    QCOMPARE(yeni.recordCount(), 0);
+    QTRY_COMPARE(m_genelHatalar.size(), 2);
+    QCOMPARE(m_genelHatalar.last(), QStringLiteral("veritabanı kilitli"));
+    w.sayfaGoster(Sayfa::Sepet);
+    QDir().mkpath(QStringLiteral(ORVAN_ARTIFACTS));
+    QVERIFY(w.grab().save(QStringLiteral(ORVAN_ARTIFACTS "/cari_degisti_yukleme_basarisiz.png")));
+
+    // "Gönder" and "Hepsini Sil" act on no basket: nothing goes to the server.
+    mesajlar.clear();
+    sepet->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    sepet->HepsiniSil();
+    QCOMPARE(mesajlar, QStringList{QStringLiteral("Gönderilecek Parça Yok ")});
+    for (const char *yontem : {"SiparisKaydet", "SepetHepsiniSil", "SepetEkle2"})
+        QVERIFY2(m_sunucu.calls(QString::fromLatin1(yontem)).isEmpty(), yontem);
+
+    setMesajKutusuResponder({});
+    m_sunucu.setResult("SepetVer2", QJsonArray{QString::fromLatin1(bosSepet)});
+    m_sunucu.setResult("YenilerVer2", QJsonArray{});
+    m_genelHatalar.clear();
 }
 
 void TstBaskaCariSec::raporlar()

@@ -55,6 +55,11 @@ public:
         ++sepetYuklemeSayisi;
         if (sepetYukleyici)
             sepetYukleyici();
+        // A basket the test filled counts as loaded for the session's customer.
+        if (m_sepet.isActive()) {
+            sepetSurumu().carino = m_sbilgi.CARINO();
+            sepetSurumu().yuklendi = true;
+        }
     }
 
     QStringList baslikGecmisi;

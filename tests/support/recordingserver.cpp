@@ -151,7 +151,7 @@ QByteArray RecordingServer::answer(const QByteArray &path, const QByteArray &bod
         QMutexLocker lock(&m_mutex);
         m_calls.append({name, parameters});
         if (m_errors.contains(name)) {
-            status = 500;
+            status = m_errorStatus.value(name, 500);
             reply.insert(QStringLiteral("error"), m_errors.value(name));
         } else if (m_handlers.contains(name)) {
             handler = m_handlers.value(name);
@@ -178,10 +178,11 @@ void RecordingServer::setResult(const QString &method, const QJsonArray &result)
     m_handlers.remove(method);
 }
 
-void RecordingServer::setError(const QString &method, const QString &text)
+void RecordingServer::setError(const QString &method, const QString &text, int status)
 {
     QMutexLocker lock(&m_mutex);
     m_errors.insert(method, text);
+    m_errorStatus.insert(method, status);
 }
 
 void RecordingServer::setHandler(const QString &method,

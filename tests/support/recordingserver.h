@@ -42,8 +42,8 @@ public:
     // The "result" array answered for a method (out-arguments then the return
     // value), e.g. setResult("SepetSatirSil", QJsonArray{1}).
     void setResult(const QString &method, const QJsonArray &result);
-    // Answers the method with status 500 and {"error": text}.
-    void setError(const QString &method, const QString &text);
+    // Answers the method with the status (500 unless given) and {"error": text}.
+    void setError(const QString &method, const QString &text, int status = 500);
     // Computes the answer from the call (for answers that depend on arguments);
     // returns the result array.
     void setHandler(const QString &method,
@@ -75,6 +75,7 @@ private:
     mutable QMutex m_mutex;
     QMap<QString, QJsonArray> m_results;
     QMap<QString, QString> m_errors;
+    QMap<QString, int> m_errorStatus;
     QMap<QString, std::function<QJsonArray(const QJsonArray &)>> m_handlers;
     QVector<RecordedCall> m_calls;
 };
