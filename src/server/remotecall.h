@@ -19,6 +19,13 @@ namespace orvan {
 // answer that is not {"result":[...]}, a Transport one when the exchange fails.
 // With firstIsString, a first value that is a string is decoded while the answer
 // arrives and handed over decoded (ResultList::firstIsDecoded).
+//
+// Credentials (the connection's SessionCredentials): the login, BuyukGetir, is
+// sent with the typed name and password and keeps the token of its answer (a
+// token that is no valid token text is a Protocol error); every other call is
+// sent with the token. A call the server refuses with 401 logs in again once
+// with the login held since the user typed it and is repeated; a second 401 is
+// the call's Server error.
 ResultList callRemote(ServerConnection &connection, const char *className, const char *method,
                       const QByteArray &arguments, bool firstIsString = false);
 

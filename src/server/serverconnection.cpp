@@ -2,6 +2,7 @@
 
 #include "buildsettings.h"
 #include "servererror.h"
+#include "sessioncredentials.h"
 #include "tlsclient.h"
 
 #include <QElapsedTimer>
@@ -47,7 +48,17 @@ QString systemError(int error)
 
 } // namespace
 
+QByteArray HttpResponse::header(const QByteArray &name) const
+{
+    for (const auto &field : headers) {
+        if (field.first == name)
+            return field.second;
+    }
+    return {};
+}
+
 ServerConnection::ServerConnection()
+    : m_credentials(std::make_shared<SessionCredentials>())
 {
     m_params = {
         {QStringLiteral("ConnectionName"), QStringLiteral("DataSnapCONNECTION")},
@@ -85,7 +96,14 @@ std::unique_ptr<ServerConnection> ServerConnection::clone() const
     copy->m_tls = m_tls;
     copy->m_connectTimeout = m_connectTimeout;
     copy->m_readTimeout = m_readTimeout;
+    copy->m_credentials = m_credentials;
     return copy;
+}
+
+void ServerConnection::setCredentials(std::shared_ptr<SessionCredentials> credentials)
+{
+    if (credentials)
+        m_credentials = std::move(credentials);
 }
 
 QString ServerConnection::endpoint() const
@@ -454,6 +472,7 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter, ArrivingBody *arri
         qint64 contentLength = -1;
         bool chunked = false;
         int headerBytes = 0;
+        QList<QPair<QByteArray, QByteArray>> headers;
         for (;;) {
             const QByteArray line = readLine();
             if (line.isEmpty())
@@ -466,6 +485,7 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter, ArrivingBody *arri
                 failProtocol(QStringLiteral("geçersiz başlık satırı"));
             const QByteArray name = line.left(colon).trimmed().toLower();
             const QByteArray value = line.mid(colon + 1).trimmed();
+            headers.append({name, value});
             if (name == "content-length") {
                 contentLength = value.toLongLong(&ok);
                 if (!ok || contentLength < 0 || contentLength > maxBodySize)
@@ -485,6 +505,7 @@ HttpResponse ServerConnection::readResponse(bool &closeAfter, ArrivingBody *arri
 
         HttpResponse response;
         response.status = status;
+        response.headers = std::move(headers);
         if (chunked) {
             // Each chunk's data is read straight to its place in the body, whose
             // room grows by doubling (a large body moves seldom, if ever).
@@ -586,6 +607,9 @@ HttpResponse ServerConnection::post(const QByteArray &path, const QByteArray &bo
     request += "Content-Type: text/plain;charset=UTF-8\r\n";
     request += "Accept: application/json\r\n";
     request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    const QByteArray authorization = m_credentials->authorization(m_sendsLogin);
+    if (!authorization.isEmpty())
+        request += "Authorization: " + authorization + "\r\n";
     request += "\r\n";
     request += body;
 
