@@ -82,8 +82,9 @@ private slots:
         QFile conf(config);
         QVERIFY(conf.open(QIODevice::WriteOnly));
         conf.write("<busconfig><type>session</type><listen>unix:tmpdir=" + m_dir.path().toUtf8()
-                   + "</listen><policy context=\"default\"><allow send_destination=\"*\"/>"
-                     "<allow own=\"*\"/></policy></busconfig>\n");
+                   + "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                     "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
         conf.close();
         m_bus.start(QStringLiteral("dbus-daemon"),
                     {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),

@@ -73,6 +73,7 @@ void TstSepetStandin::ikiSatirlikSiparis()
     ServerConnection &bagc = baglam.bagc();
 
     // The demo dealer's session, as the login gets it for its bound computer.
+    StandinProcess::demoLogin(bagc, QStringLiteral("DEMO-BAYI"));
     bagc.open();
     {
         TServerMethods1Client proxy(bagc);
