@@ -21,12 +21,17 @@ endfunction()
 function(orvan_add_test name)
     cmake_parse_arguments(ARG "OFFSCREEN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    # Test programs trust the CA a test makes for its run (src/CMakeLists.txt).
+    set_target_properties(${name} PROPERTIES ORVAN_TEST_TRUST ON)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     target_compile_definitions(${name} PRIVATE
         ORVAN_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
         ORVAN_ARTIFACTS="${CMAKE_BINARY_DIR}/artifacts")
     add_test(NAME ${name} COMMAND ${name})
-    set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    # No session bus: a test never reaches the desktop's secret store of whoever
+    # runs it (the password store's own test starts a bus and a store of its own).
+    set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/orvan-tests-have-no-bus")
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()

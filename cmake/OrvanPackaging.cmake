@@ -93,7 +93,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME orvan-b2b)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation2")
+# QtKeychain loads libsecret only when it runs, which dpkg-shlibdeps cannot see.
+set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation2, libsecret-1-0")
 # On a Wayland desktop the windows run natively with Qt's Wayland platform plugin
 # (without it Qt falls back to XWayland).
 set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -119,7 +119,10 @@ bool girisAyarlariniYaz(const QString &path, const GirisAyarlari &ayarlar)
     if (!baglanti)
         ini.load(path);
     ini.setValue(kBolum, kIsim, ayarlar.isim);
-    ini.setValue(kBolum, kSifre, ayarlar.sifre);
+    if (ayarlar.sifreDosyada)
+        ini.setValue(kBolum, kSifre, ayarlar.sifre);
+    else
+        ini.remove(kBolum, kSifre);
     ini.setBool(kBolum, kHatirla, ayarlar.hatirla);
     return ini.save(path) && QFile::setPermissions(path, sahibineOzel);
 }

@@ -4,8 +4,11 @@
 //
 //   [kullanici]
 //   isim=<last user name>
-//   sifre=<last password, plain text>
+//   sifre=<last password, plain text>: only where no secret store runs
 //   hatırla=1          ("Beni hatırla": 1 or 0)
+//
+// Where the desktop's secret store runs, the password is kept there instead
+// (sifredeposu.h) and the file has no "sifre".
 
 #include <QString>
 
@@ -27,6 +30,9 @@ struct GirisAyarlari
     bool hatirla = true;
     QString isim;
     QString sifre;
+    // Written into the file; false when the secret store keeps it (the file's
+    // "sifre" is then removed).
+    bool sifreDosyada = true;
 };
 
 // The login window's reading of the file. No file: nothing (the window keeps
@@ -34,7 +40,8 @@ struct GirisAyarlari
 // missing) and, only when it is set, the name and password (empty when missing).
 std::optional<GirisAyarlari> girisAyarlariniOku(const QString &path);
 
-// Writes name, password and "hatırla" as given, whatever "hatırla" says; other
+// Writes name, password (unless sifreDosyada is false) and "hatırla" as given,
+// whatever "hatırla" says; other
 // content of the file is kept. The file holds the password in plain text, so it
 // is made readable and writable by its owner only (0600), also when an older
 // file was open to others; a folder created for it is 0700. False when the file

@@ -3,6 +3,7 @@
 #include "adresler.h"
 #include "ayardosyasi.h"
 #include "girisdevirleri.h"
+#include "hatirlanangiris.h"
 #include "machineidentity.h"
 #include "mesajkutusu.h"
 #include "processend.h"
@@ -11,6 +12,7 @@
 #include "server/buildsettings.h"
 #include "server/servererror.h"
 #include "server/servermethods.h"
+#include "server/sessioncredentials.h"
 #include "theme.h"
 #include "uygulamabasligi.h"
 #include "widgets/busyindicator.h"
@@ -154,7 +156,7 @@ void Tgirisform::paintEvent(QPaintEvent *)
 
 void Tgirisform::AyarOku()
 {
-    const std::optional<GirisAyarlari> ayarlar = girisAyarlariniOku(ayarDosyasi());
+    const std::optional<GirisAyarlari> ayarlar = hatirlananGirisiOku();
     if (!ayarlar)
         return;
     benihatirla->setChecked(ayarlar->hatirla);
@@ -170,7 +172,7 @@ void Tgirisform::AyarKaydet()
     ayarlar.hatirla = benihatirla->isChecked();
     ayarlar.isim = adi->text();
     ayarlar.sifre = sifre->text();
-    girisAyarlariniYaz(ayarDosyasi(), ayarlar);
+    hatirlananGirisiYaz(ayarlar);
 }
 
 bool Tgirisform::eventFilter(QObject *watched, QEvent *event)
@@ -231,6 +233,9 @@ void Tgirisform::Devamet(const QString &adres)
 {
     m_bilgim.setDisip(adres);
     m_bagim.setHostName(appServerHost());
+    // The typed name and password go with BuyukGetir; the connection and its
+    // clones keep them, and the token of the answer, for this run.
+    m_bagim.credentials()->setLogin(adi->text(), sifre->text(), idsi);
 
     auto basarili = std::make_shared<bool>(false);
     auto guvenlikHatasi = std::make_shared<QString>();

@@ -53,6 +53,7 @@ void CallbackChannelManager::setFromConnection(const ServerConnection &connectio
     m_port = connection.port();
     m_tls = connection.usesTls();
     m_context = connection.param(QStringLiteral("DatasnapContext"));
+    m_credentials = connection.credentials();
 }
 
 void CallbackChannelManager::setBackoff(int firstMs, int maxMs)
@@ -173,6 +174,7 @@ void CallbackChannelManager::run()
     connection.setUsesTls(m_tls);
     connection.setParam(QStringLiteral("DatasnapContext"), m_context);
     connection.setReadTimeout(m_pollTimeout);
+    connection.setCredentials(m_credentials);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_connection = &connection;

@@ -22,12 +22,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 namespace orvan {
 
 class ServerConnection;
+class SessionCredentials;
 struct ResultList;
 
 // One answer of the channel to a registration or a poll, as the client acts on it.
@@ -64,7 +66,8 @@ public:
     void setDSPort(const QString &port) { m_port = port; }
     QString ChannelName() const { return m_channelName; }
     QString ManagerId() const { return m_managerId; }
-    // Host and port from the main connection's parameters.
+    // Host and port from the main connection's parameters, and its credentials:
+    // the channel's calls carry the session token like every other call.
     void setFromConnection(const ServerConnection &connection);
 
     QString callbackId() const { return m_callbackId; }
@@ -93,6 +96,7 @@ private:
     QString m_port;
     bool m_tls; // the https scheme, verified like every call
     QString m_context;
+    std::shared_ptr<SessionCredentials> m_credentials;
     QString m_channelName;
     QString m_managerId;
     QString m_callbackId;

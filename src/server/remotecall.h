@@ -21,6 +21,13 @@ namespace orvan {
 // arrives and handed over decoded (ResultList::firstIsDecoded).
 // requestHeaders go out with the request; answerHeaders (when given) receives the
 // answer's header fields, for an error answer too, before the error is raised.
+//
+// Credentials (the connection's SessionCredentials): the login, BuyukGetir, is
+// sent with the typed name and password and keeps the token of its answer (a
+// token that is no valid token text is a Protocol error); every other call is
+// sent with the token. A call the server refuses with 401 logs in again once
+// with the login held since the user typed it and is repeated; a second 401 is
+// the call's Server error.
 ResultList callRemote(ServerConnection &connection, const char *className, const char *method,
                       const QByteArray &arguments, bool firstIsString = false,
                       const HttpHeaders &requestHeaders = {},

@@ -2,6 +2,7 @@
 
 #include "buildsettings.h"
 #include "servererror.h"
+#include "sessioncredentials.h"
 #include "tlsclient.h"
 
 #include <QElapsedTimer>
@@ -47,7 +48,13 @@ QString systemError(int error)
 
 } // namespace
 
+QByteArray HttpResponse::header(const QByteArray &name) const
+{
+    return headerValue(headers, name);
+}
+
 ServerConnection::ServerConnection()
+    : m_credentials(std::make_shared<SessionCredentials>())
 {
     m_params = {
         {QStringLiteral("ConnectionName"), QStringLiteral("DataSnapCONNECTION")},
@@ -85,7 +92,14 @@ std::unique_ptr<ServerConnection> ServerConnection::clone() const
     copy->m_tls = m_tls;
     copy->m_connectTimeout = m_connectTimeout;
     copy->m_readTimeout = m_readTimeout;
+    copy->m_credentials = m_credentials;
     return copy;
+}
+
+void ServerConnection::setCredentials(std::shared_ptr<SessionCredentials> credentials)
+{
+    if (credentials)
+        m_credentials = std::move(credentials);
 }
 
 QString ServerConnection::endpoint() const
@@ -606,6 +620,9 @@ HttpResponse ServerConnection::post(const QByteArray &path, const QByteArray &bo
                                   .arg(QString::fromLatin1(h.name.left(40))));
         request += h.name + ": " + h.value + "\r\n";
     }
+    const QByteArray authorization = m_credentials->authorization(m_sendsLogin);
+    if (!authorization.isEmpty())
+        request += "Authorization: " + authorization + "\r\n";
     request += "\r\n";
     request += body;
 

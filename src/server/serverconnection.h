@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -21,6 +22,7 @@
 
 namespace orvan {
 
+class SessionCredentials;
 class TlsClientSession;
 
 // One header field of a request or an answer.
@@ -40,6 +42,9 @@ struct HttpResponse
     int status = 0;
     QByteArray body;
     HttpHeaders headers; // as received, in order
+    // The value of the first field of that name (compared without case); empty
+    // when absent.
+    QByteArray header(const QByteArray &name) const;
 };
 
 // Sees a successful answer's body while it arrives, in the buffer it is read
@@ -92,8 +97,17 @@ public:
     int readTimeout() const { return m_readTimeout; }
     void setReadTimeout(int ms) { m_readTimeout = ms; }
 
-    // A new, unopened connection with all parameters and timeouts of this one.
+    // A new, unopened connection with all parameters and timeouts of this one,
+    // sharing its credentials.
     std::unique_ptr<ServerConnection> clone() const;
+
+    // Who the requests are made for, shared with the clones: every request
+    // carries its Authorization, the session token, or while sendsLogin() is
+    // set, the typed name and password.
+    const std::shared_ptr<SessionCredentials> &credentials() const { return m_credentials; }
+    void setCredentials(std::shared_ptr<SessionCredentials> credentials);
+    bool sendsLogin() const { return m_sendsLogin; }
+    void setSendsLogin(bool login) { m_sendsLogin = login; }
 
     // Establishes the TCP connection (closing a previous one first), and the TLS
     // session over it with the https scheme. Raises a Transport ServerError when
@@ -109,7 +123,8 @@ public:
     void abort();
 
     // One request on the open connection: POST path with the JSON body, with
-    // Host, Content-Type, Accept and Content-Length, and its whole answer
+    // Host, Content-Type, Accept, Content-Length and Authorization (when there is
+    // a credential to send), and its whole answer
     // (Content-Length, chunked, or up to the server's close). When the server
     // has closed the connection after its previous complete answer, it is
     // established again first (nothing of a request is ever sent twice). Any
@@ -145,6 +160,8 @@ private:
 
     QMap<QString, QString> m_params;
     bool m_tls = false;
+    std::shared_ptr<SessionCredentials> m_credentials;
+    bool m_sendsLogin = false;
     QString m_securityFailure;
     std::unique_ptr<TlsClientSession> m_session; // while open with https
     int m_connectTimeout = 5000;

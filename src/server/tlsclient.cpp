@@ -1,7 +1,5 @@
 #include "tlsclient.h"
 
-#include "buildca.h"
-
 #include <QHostAddress>
 #include <QtGlobal>
 
@@ -21,10 +19,6 @@
 #include <sys/socket.h>
 
 namespace orvan {
-
-// Defined only by test programs, which trust a CA made for the test run; the
-// shipped client has no definition and so no way to trust more at run time.
-QByteArray testTrustedCaPem() __attribute__((weak));
 
 namespace {
 
@@ -172,14 +166,6 @@ QString certificateFailureReason(long result)
 x509_store_st *trustedCaStore()
 {
     return SSL_CTX_get_cert_store(ClientContext::instance().ctx());
-}
-
-QByteArray extraTrustedCaPem()
-{
-    QByteArray pem(ORVAN_APP_SERVER_CA_PEM);
-    if (testTrustedCaPem)
-        pem += '\n' + testTrustedCaPem();
-    return pem.trimmed();
 }
 
 void setTlsSessionReuse(bool reuse)

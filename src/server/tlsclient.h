@@ -103,7 +103,8 @@ void setTlsSessionReuse(bool reuse);
 void forgetTlsSessions();
 
 // Every CA certificate the client trusts beside the system's store (PEM): the
-// build's, and those added for tests.
+// build's, and in test programs the run's (src/trust/extratrust.cpp, linked
+// as the program or as a test program).
 QByteArray extraTrustedCaPem();
 
 // The store the client verifies servers against: the system's CAs and the extra

@@ -47,6 +47,7 @@ void TstSanalPosEkran::gomuluSayfa()
     FakeAnaPencere ana(standin.port());
     {
         ServerConnection &bagc = ana.bagc();
+        StandinProcess::demoLogin(bagc, QStringLiteral("DEMO-BAYI"));
         QVERIFY(Baglan(bagc, false));
         BaglantiKapatici kapatici(bagc);
         TServerMethods1Client proxy(bagc);

@@ -82,6 +82,9 @@ void TstSepetStandin::oturumVeStoklar(FakeAnaPencere &baglam, DataSet &stoklar)
 {
     ServerConnection &bagc = baglam.bagc();
     BaglantiKapatici kapat(bagc);
+
+    // The demo dealer's session, as the login gets it for its bound computer.
+    StandinProcess::demoLogin(bagc, QStringLiteral("DEMO-BAYI"));
     bagc.open();
     {
         TServerMethods1Client proxy(bagc);

@@ -13,6 +13,7 @@
 #include "server/serverconnection.h"
 #include "server/servermethods.h"
 #include "server/sonucbilgisi.h"
+#include "standinprocess.h"
 
 #include <QStringList>
 #include <QtTest>
@@ -67,6 +68,7 @@ public:
     bool oturumAl(TSonucBilgisi &hedef, const QString &bilgisayar = QStringLiteral("DEMO-BAYI"))
     {
         BaglantiKapatici kapat(m_baglanti);
+        StandinProcess::demoLogin(m_baglanti, bilgisayar);
         m_baglanti.open();
         TServerMethods1Client proxy(m_baglanti);
         const TSonucBilgisi *oturum = proxy.BuyukGetir(bilgisayar);

@@ -134,6 +134,7 @@ void TstSunucuKesintisi::baglanBeklerkenSunucuGelir()
 
     // The connection that came up carries a call.
     BaglantiKapatici kapat(bagc);
+    StandinProcess::demoLogin(bagc, QStringLiteral("DEMO-BAYI"));
     TServerMethods1Client proxy(bagc);
     const TSonucBilgisi *oturum = proxy.BuyukGetir(QStringLiteral("DEMO-BAYI"));
     QVERIFY(oturum);

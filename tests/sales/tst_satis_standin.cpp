@@ -71,6 +71,7 @@ std::unique_ptr<FakeAnaPencere> TstSatisStandin::oturumAc(const QString &bilgisa
 {
     auto baglam = std::make_unique<FakeAnaPencere>(m_standin.port());
     ServerConnection &bagc = baglam->bagc();
+    StandinProcess::demoLogin(bagc, bilgisayar);
     bagc.open();
     BaglantiKapatici kapat(bagc);
     TServerMethods1Client proxy(bagc);

@@ -105,10 +105,13 @@ void RecordingServer::serve(int fd)
         const QList<QByteArray> lines = head.split('\n');
         const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
         qsizetype length = 0;
+        QByteArray authorization;
         for (const QByteArray &line : lines) {
             const QByteArray l = line.trimmed().toLower();
             if (l.startsWith("content-length:"))
                 length = l.mid(15).trimmed().toLongLong();
+            else if (l.startsWith("authorization:"))
+                authorization = line.trimmed().mid(14).trimmed();
         }
         while (buffer.size() < headEnd + 4 + length) {
             if (!readMore(fd, buffer)) {
@@ -118,7 +121,7 @@ void RecordingServer::serve(int fd)
         }
         const QByteArray body = buffer.mid(headEnd + 4, length);
         buffer.remove(0, headEnd + 4 + length);
-        const QByteArray response = answer(requestLine.value(1), body);
+        const QByteArray response = answer(requestLine.value(1), body, authorization);
         qsizetype sent = 0;
         while (sent < response.size()) {
             const ssize_t n = ::send(fd, response.constData() + sent, response.size() - sent,
@@ -133,7 +136,8 @@ void RecordingServer::serve(int fd)
     ::close(fd);
 }
 
-QByteArray RecordingServer::answer(const QByteArray &path, const QByteArray &body)
+QByteArray RecordingServer::answer(const QByteArray &path, const QByteArray &body,
+                                   const QByteArray &authorization)
 {
     // /datasnap/rest/TServerMethods1/%22Method%22/
     QByteArray method = path;
@@ -146,11 +150,18 @@ QByteArray RecordingServer::answer(const QByteArray &path, const QByteArray &bod
 
     int status = 200;
     QJsonObject reply;
+    QByteArray extraHeaders;
     std::function<QJsonArray(const QJsonArray &)> handler;
     {
         QMutexLocker lock(&m_mutex);
-        m_calls.append({name, parameters});
-        if (m_errors.contains(name)) {
+        m_calls.append({name, parameters, authorization});
+        const bool login = name == QLatin1String("BuyukGetir");
+        if (!m_basic.isEmpty() && login && authorization == "Basic " + m_basic)
+            extraHeaders = "Orvan-Oturum: " + m_token + "\r\n";
+        if (!m_basic.isEmpty() && !login && authorization != "Bearer " + m_token) {
+            status = 401;
+            reply.insert(QStringLiteral("error"), QStringLiteral("Oturum geçersiz."));
+        } else if (m_errors.contains(name)) {
             status = m_errorStatus.value(name, 500);
             reply.insert(QStringLiteral("error"), m_errors.value(name));
         } else if (m_handlers.contains(name)) {
@@ -162,9 +173,12 @@ QByteArray RecordingServer::answer(const QByteArray &path, const QByteArray &bod
     if (handler)
         reply.insert(QStringLiteral("result"), handler(parameters));
     const QByteArray json = QJsonDocument(reply).toJson(QJsonDocument::Compact);
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(status)
-                     + (status == 200 ? " OK" : " Internal Server Error") + "\r\n";
+    const QByteArray reason = status == 200 ? " OK"
+                              : status == 401 ? " Unauthorized"
+                                              : " Internal Server Error";
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + reason + "\r\n";
     out += "Content-Type: application/json;charset=UTF-8\r\n";
+    out += extraHeaders;
     out += "Content-Length: " + QByteArray::number(json.size()) + "\r\n\r\n";
     out += json;
     return out;
@@ -176,6 +190,14 @@ void RecordingServer::setResult(const QString &method, const QJsonArray &result)
     m_results.insert(method, result);
     m_errors.remove(method);
     m_handlers.remove(method);
+}
+
+void RecordingServer::requireSession(const QString &name, const QString &password,
+                                     const QByteArray &token)
+{
+    QMutexLocker lock(&m_mutex);
+    m_basic = (name + QLatin1Char(':') + password).toUtf8().toBase64();
+    m_token = token;
 }
 
 void RecordingServer::setError(const QString &method, const QString &text, int status)

@@ -26,6 +26,7 @@ struct RecordedCall
 {
     QString method;
     QJsonArray parameters;
+    QByteArray authorization; // the Authorization header as sent; empty when absent
 };
 
 class RecordingServer
@@ -50,6 +51,12 @@ public:
                     std::function<QJsonArray(const QJsonArray &parameters)> handler);
     // Methods without an answer get {"result":[]} (a method without a value).
 
+    // Checks credentials from now on: BuyukGetir sent with "Basic" and this name
+    // and password is answered with the header "Orvan-Oturum: <token>"; any other
+    // call without "Bearer <token>" gets 401 and is not answered. Called again
+    // with another token, the earlier one has expired.
+    void requireSession(const QString &name, const QString &password, const QByteArray &token);
+
     QVector<RecordedCall> calls() const;
     QVector<RecordedCall> calls(const QString &method) const;
     void clearCalls();
@@ -63,7 +70,8 @@ public:
 private:
     void acceptLoop();
     void serve(int fd);
-    QByteArray answer(const QByteArray &path, const QByteArray &body);
+    QByteArray answer(const QByteArray &path, const QByteArray &body,
+                      const QByteArray &authorization);
 
     int m_listenFd = -1;
     quint16 m_port = 0;
@@ -78,6 +86,8 @@ private:
     QMap<QString, int> m_errorStatus;
     QMap<QString, std::function<QJsonArray(const QJsonArray &)>> m_handlers;
     QVector<RecordedCall> m_calls;
+    QByteArray m_basic; // the expected login, empty while credentials are not checked
+    QByteArray m_token;
 };
 
 } // namespace orvan::test

@@ -1,5 +1,8 @@
 #include "standinprocess.h"
 
+#include "server/serverconnection.h"
+#include "server/sessioncredentials.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -23,6 +26,13 @@ StandinProcess::~StandinProcess()
 bool StandinProcess::available()
 {
     return QFileInfo(program()).isExecutable();
+}
+
+void StandinProcess::demoLogin(ServerConnection &connection, const QString &computerId)
+{
+    QString name = computerId;
+    name.remove(QRegularExpression(QStringLiteral("^DEMO-")));
+    connection.credentials()->setLogin(name, QStringLiteral("1234"), computerId);
 }
 
 QStringList StandinProcess::common() const

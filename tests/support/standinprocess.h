@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+namespace orvan {
+class ServerConnection;
+}
+
 namespace orvan::test {
 
 class StandinProcess
@@ -17,6 +21,10 @@ public:
 
     // Whether the build has the stand-in program (tests skip without it).
     static bool available();
+    // Hands the connection (and its clones) the login of a demo computer's user,
+    // "DEMO-<NAME>" with the name NAME and the password "1234": its BuyukGetir
+    // carries them, and every later call the token of that answer.
+    static void demoLogin(ServerConnection &connection, const QString &computerId);
     // Runs an administration command on the test's database (bind, set-news, ...);
     // commands that broadcast reach the running server. Returns the exit code.
     int admin(const QStringList &arguments);

@@ -1,25 +1,13 @@
-// Linked into test programs only: the CA certificate a test made for its run
-// (the PEM file named by ORVAN_TEST_CA_FILE) is trusted for https connections
-// beside the system's store and the build's CA. The shipped client carries no
-// definition of testTrustedCaPem, so nothing can add trust to it at run time.
+// Certificates made for a TLS test run. Test programs are linked with the test
+// build of the trusted CAs (src/trust/extratrust.cpp), which reads the CA file
+// named by ORVAN_TEST_CA_FILE; the shipped program has no such reading.
 
 #include "testtrust.h"
 
-#include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 
 namespace orvan {
-
-QByteArray testTrustedCaPem()
-{
-    QFile file(qEnvironmentVariable("ORVAN_TEST_CA_FILE"));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 namespace test {
 
 bool makeTestCertificates(const QString &folder)
