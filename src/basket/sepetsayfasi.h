@@ -99,6 +99,7 @@ protected:
 
 private:
     void sayfayiKur();
+    void odakSirasiniKur();
     QWidget *secimSeridiKur();
     QWidget *siparisPaneliKur();
     QWidget *toplamPaneliKur();
