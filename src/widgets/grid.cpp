@@ -648,7 +648,7 @@ QVector<ColumnFit> Grid::columnFits(const QVector<int> &widths) const
         f.weight = col.weight;
         f.least = m_header->sectionSizeHint(c);
         if (f.amount)
-            f.content = std::max(m_view->contentWidth(c), f.least);
+            f.content = m_view->contentWidth(c);
     }
     return fits;
 }
