@@ -41,8 +41,10 @@ fi
 
 if [ $quick = 1 ]; then
     search_runs=2; history_runs=2; load_seconds=5; search_load_seconds=5; starts=3
+    idle_seconds=10
 else
     search_runs=5; history_runs=5; load_seconds=30; search_load_seconds=15; starts=7
+    idle_seconds=60
 fi
 
 work=$(mktemp -d)
@@ -83,6 +85,8 @@ run standin "$build/bench/standin/bench_standin_load" --clients 50 --seconds $lo
 run standin_search "$build/bench/standin/bench_standin_load" --clients 50 \
     --seconds $search_load_seconds --searches 100
 run startup bash "$root/bench/startup.sh" --runs $starts --client "$build/orvan-b2b" \
+    --standin "$build/standin/orvan-standin"
+run idle bash "$root/bench/idle.sh" --seconds $idle_seconds --client "$build/orvan-b2b" \
     --standin "$build/standin/orvan-standin"
 run apphelpers "$build/bench/app/bench_apphelpers"
 run look env QT_QPA_PLATFORM=offscreen "$build/bench/look/bench_look"
@@ -290,6 +294,11 @@ row "Peak memory while loading that answer, against the answer's bytes" \
 row "Peak memory while loading a JSON table answer of the same rows" \
     "|" "$(orblank "$table_peak") x" \
     "|" "at most 2.5 x" "|" "$(verdict "$table_peak" 2.5)" "|" "$(cmd roundtrip)"
+idle_share=$(after idle 'of a core' 'scrolling, [0-9]* s:')
+idle_wakeups=$(after idle 'wake-ups of the process' 'process:')
+row "Idle after login with the news line scrolling, share of one core" \
+    "|" "$(orblank "$idle_share") % ($(orblank "$idle_wakeups") wake-ups a second)" \
+    "|" "at most 1 %" "|" "$(verdict "$idle_share" 1)" "|" "$(cmd idle)"
 row "Small call round trip (open, call, close), median" \
     "|" "$(orblank "$small_median") µs (p99 $(orblank "$small_p99") µs)" \
     "|" "under 1 ms" "|" "$(verdict "$small_median" 1000)" "|" "$(cmd roundtrip)"

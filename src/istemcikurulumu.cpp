@@ -29,6 +29,7 @@
 #include "server/await.h"
 #include "server/baglan.h"
 #include "server/webtrust.h"
+#include "widgets/erisimadlari.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,7 @@ void istemciyiKur(QApplication &app)
     QGuiApplication::setDesktopFileName(QStringLiteral("tr.com.orvanotomotiv.b2b"));
     applyTheme(app);
     installWebTrust();
+    erisimAdlariniIzle();
 
     // End-to-end runs give the program a device tree of their own, so that the
     // computer ID the stand-in server knows does not depend on the test machine.

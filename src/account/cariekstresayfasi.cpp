@@ -71,6 +71,8 @@ CariEkstreSayfasi::CariEkstreSayfasi(AnaPencereBaglami *baglam, QWidget *parent)
     m_menu->addAction(QStringLiteral("Hareket İncele"), this, &CariEkstreSayfasi::H1Click);
     m_grid->setContextMenu(m_menu);
     connect(m_grid, &Grid::rowDoubleClicked, this, &CariEkstreSayfasi::H1Click);
+    // The statement spreads over the page: its descriptions take the free width.
+    connect(m_grid, &Grid::widthChanged, this, [this] { m_grid->bestFit(); });
 
     m_yukleme = new SayfaYukleme(baglam, Sayfa::CariEkstre, m_grid, &m_veri, this);
 }
@@ -100,6 +102,7 @@ void CariEkstreSayfasi::sayfaGosterildi()
                 FloatBicimle(m_veri);
                 m_grid->refresh();
             }
+            m_grid->bestFit();
         });
 }
 

@@ -83,6 +83,7 @@ OncekiSiparislerSayfasi::OncekiSiparislerSayfasi(AnaPencereBaglami *baglam, QWid
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Tüm Siparişler"), this, &OncekiSiparislerSayfasi::T1Click);
     m_grid->setContextMenu(m_menu);
+    m_grid->setKeyField(QStringLiteral("IDNO"));
     connect(m_grid, &Grid::rowDoubleClicked, this, &OncekiSiparislerSayfasi::S1Click);
 
     m_yukleme = new SayfaYukleme(baglam, Sayfa::OncekiSiparisler, m_grid, &m_veri, this);

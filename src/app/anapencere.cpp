@@ -91,6 +91,7 @@ TForm1::TForm1(QWidget *parent)
     dikey->addWidget(altPaneliKur());
     setCentralWidget(merkez);
     menuyuKur();
+    klavyeyiKur();
     resize(1366, 768);
 }
 
@@ -278,7 +279,8 @@ void TForm1::menuyuKur()
     N4 = Genelmenu->addAction(appIcon(QStringLiteral("sifre")),
                               QStringLiteral("Şifre Değiştirme İsteği"));
     Genelmenu->addSeparator();
-    WebSitesi1 = Genelmenu->addAction(appIcon(QStringLiteral("web")), firmaSiteHost());
+    WebSitesi1 = Genelmenu->addAction(appIcon(QStringLiteral("web")),
+                                      siteMenuMetni(firmaSiteHost()));
     Genelmenu->addSeparator();
     G1 = Genelmenu->addAction(appIcon(QStringLiteral("cikis")), QStringLiteral("Çıkış"));
     Genelmenu->addSeparator();
@@ -323,7 +325,7 @@ bool TForm1::FormCreate()
 
     m_bagc.setHostName(appServerHost());
     m_bagc.setPort(appServerPort());
-    WebSitesi1->setText(firmaSiteHost());
+    WebSitesi1->setText(siteMenuMetni(firmaSiteHost()));
 
     if (!GirisVeDuzen())
         return false;
@@ -421,6 +423,7 @@ void TForm1::sayfaYerlestir(Sayfa sayfa, QWidget *icerik, std::function<void()> 
     icerik->setParent(kap);
     kap->layout()->addWidget(icerik);
     m_gosterildi[sira(sayfa)] = std::move(gosterildi);
+    sayfaGridleriniAdlandir(kap, sayfaAdi(sayfa));
 }
 
 // --- exit ---------------------------------------------------------------------

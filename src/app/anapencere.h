@@ -21,6 +21,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -140,6 +141,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *basligiKur();
@@ -148,6 +150,10 @@ private:
     QWidget *altPaneliKur();
     void sayfalariKur();
     void menuyuKur();
+    // Shortcuts, the search box's Down key and the names of icon-only controls.
+    void klavyeyiKur();
+    // Shows the next (adim 1) or previous (-1) tab the role layout shows.
+    void sekmeDegistir(int adim);
     void WebSitesi1Click();
     // Runs f on the UI thread; from a background task, waits until it ran.
     void uiDa(const std::function<void()> &f);
@@ -170,5 +176,12 @@ private:
 
 // The titles of the pages, in tab order.
 QString sayfaAdi(Sayfa sayfa);
+// The tab `adim` tabs away from the current one among the visible, enabled
+// tabs (wrapping around); -1 when there is none.
+int komsuSekme(const QTabWidget *sekmeler, int adim);
+// Names the unnamed grids of a page by the page's title.
+void sayfaGridleriniAdlandir(QWidget *sayfa, const QString &baslik);
+// The general menu's entry for the firm's site.
+QString siteMenuMetni(const QString &host);
 
 } // namespace orvan

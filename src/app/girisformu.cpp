@@ -101,6 +101,8 @@ Tgirisform::Tgirisform(ServerConnection &bagim, TSonucBilgisi &Bilgim, QWidget *
     // "*" for every character, not the style's dot.
     sifre->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     sifre->setGeometry(44, 364, 280, 30);
+    Label1->setBuddy(adi);
+    Label2->setBuddy(sifre);
 
     benihatirla = new QCheckBox(QStringLiteral("Beni hatırla"), this);
     benihatirla->setChecked(true);

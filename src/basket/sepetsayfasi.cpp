@@ -145,7 +145,14 @@ void SepetSayfasi::sayfayiKur()
     m_grid->setColumnWidth(secAlani, 74);
     m_grid->attach(&m_sepet);
     m_grid->installEventFilter(this);
+    m_grid->setKeyField(siranoAlani);
     connect(m_grid, &Grid::rowDoubleClicked, this, [this] { SatirDegistir(); });
+    // Space ticks or clears the focused line, as a double click on "Seç" does.
+    connect(m_grid, &Grid::rowSpacePressed, this, [this] {
+        int sirano = 0;
+        if (odaklananSatiraGit(sirano))
+            secimDegistir(sirano);
+    });
 
     // Context menu PopupMenu1.
     QWidget *gorunum = m_grid->view();
@@ -159,6 +166,11 @@ void SepetSayfasi::sayfayiKur()
         return a;
     };
     gorunum->addActions({m_satirDegistir, ayrac(), m_satirSil, ayrac(), m_hepsiniSil});
+    // The menu's entries also by key while the lines have the focus.
+    m_satirSil->setShortcut(QKeySequence::Delete);
+    m_hepsiniSil->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    for (QAction *a : {m_satirDegistir, m_satirSil, m_hepsiniSil})
+        a->setShortcutContext(Qt::WidgetShortcut);
     connect(m_satirDegistir, &QAction::triggered, this, [this] { SatirDegistir(); });
     connect(m_satirSil, &QAction::triggered, this, [this] { SatirSil(); });
     connect(m_hepsiniSil, &QAction::triggered, this, [this] { HepsiniSil(); });
@@ -171,6 +183,21 @@ void SepetSayfasi::sayfayiKur()
     duzen->addWidget(siparisPaneliKur());
 
     SepetToplamHesapla();
+    odakSirasiniKur();
+}
+
+void SepetSayfasi::odakSirasiniKur()
+{
+    // The order the eye reads the page: the lines, the selection buttons, then
+    // the order panel from left to right and "Gönder" last but for the export.
+    QVector<QWidget *> sira = {m_grid->view(), m_button4, m_button5};
+    for (SecenekGrubu *g : {m_teslimbox, m_boxkargo}) {
+        for (int i = 0; i < g->sayi(); ++i)
+            sira.append(g->dugme(i));
+    }
+    sira += {m_kargocombo, m_aciklamagir, m_button1, m_button2};
+    for (int i = 1; i < sira.size(); ++i)
+        setTabOrder(sira.at(i - 1), sira.at(i));
 }
 
 QWidget *SepetSayfasi::secimSeridiKur()
@@ -260,6 +287,10 @@ QWidget *SepetSayfasi::siparisPaneliKur()
     m_aciklamagir = new QPlainTextEdit(mesajGrubu);
     m_aciklamagir->setObjectName(QStringLiteral("aciklamagir"));
     m_aciklamagir->setFont(tahoma(11, true));
+    // Tab leaves the note for "Gönder"; a note has no use for tab characters.
+    m_aciklamagir->setTabChangesFocus(true);
+    m_aciklamagir->setAccessibleName(QStringLiteral("Mesaj"));
+    m_kargocombo->setAccessibleName(QStringLiteral("Kargo"));
     m_aciklamagir->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background-color: rgb(246, 249, 251); }"));
     auto *mesajDuzeni = new QVBoxLayout(mesajGrubu);
@@ -677,14 +708,38 @@ void SepetSayfasi::TeslimKargoYukle()
     });
     if (!alindi)
         return;   // the lists keep what they had
+    // Choices made before the user looked at another tab stay, as long as the
+    // server still offers them; the cargo firm stays with its cargo type.
+    const int eskiTeslim = m_teslimbox->secili() >= 0 ? m_teslimbox->seciliKimlik() : -1;
+    const int eskiKargo = m_boxkargo->secili() >= 0 ? m_boxkargo->seciliKimlik() : -1;
+    auto konumu = [](const QVector<Secenek> &liste, int kimlik) {
+        for (int i = 0; i < liste.size(); ++i) {
+            if (liste.at(i).kimlik == kimlik)
+                return i;
+        }
+        return -1;
+    };
     m_teslimbox->temizle();
     for (const Secenek &s : teslim)
         m_teslimbox->ekle(s.ad, s.kimlik);
-    m_teslimbox->setSecili(teslim.size() >= 2 ? 1 : (teslim.isEmpty() ? -1 : 0));
+    const int teslimKonumu = konumu(teslim, eskiTeslim);
+    if (teslimKonumu >= 0)
+        m_teslimbox->setSecili(teslimKonumu);
+    else
+        m_teslimbox->setSecili(teslim.size() >= 2 ? 1 : (teslim.isEmpty() ? -1 : 0));
     m_boxkargo->temizle();
     for (const Secenek &s : kargoTurleri)
         m_boxkargo->ekle(s.ad, s.kimlik);
-    m_boxkargo->setSecili(-1);
+    const int kargoKonumu = konumu(kargoTurleri, eskiKargo);
+    m_boxkargo->setSecili(kargoKonumu);
+    if (kargoKonumu < 0 && m_kargocombo->count() > 0) {
+        // No cargo type chosen: no firm of one may stay shown.
+        const QSignalBlocker sessiz(m_kargocombo);
+        m_kargocombo->clear();
+        m_kargo = DataSet();
+        m_uyarikargo->clear();
+    }
+    odakSirasiniKur();
 }
 
 void SepetSayfasi::KargoFirmalariYukle(int kargoTuru)
@@ -741,8 +796,20 @@ void SepetSayfasi::Gonder()
     const SiparisKontrolu kontrol = siparisKontrolEt(panel);
     if (kontrol != SiparisKontrolu::Tamam) {
         MesajKutusu(siparisKontrolMesaji(kontrol), MesajTipi::Uyari, DugmeTamam, 0, DugmeTamam);
-        if (kontrol == SiparisKontrolu::KargoFirmasiYok)
-            m_kargocombo->setFocus();
+        // The focus goes to the field the warning names.
+        auto ilkDugme = [](SecenekGrubu *g) -> QWidget * {
+            return g->dugme(std::max(0, g->secili()));
+        };
+        QWidget *alan = nullptr;
+        switch (kontrol) {
+        case SiparisKontrolu::ParcaYok: alan = m_grid->view(); break;
+        case SiparisKontrolu::TeslimYok: alan = ilkDugme(m_teslimbox); break;
+        case SiparisKontrolu::KargoTuruYok: alan = ilkDugme(m_boxkargo); break;
+        case SiparisKontrolu::KargoFirmasiYok: alan = m_kargocombo; break;
+        case SiparisKontrolu::Tamam: break;
+        }
+        if (alan)
+            alan->setFocus(Qt::OtherFocusReason);
         return;
     }
 

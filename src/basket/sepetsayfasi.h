@@ -102,6 +102,7 @@ protected:
 
 private:
     void sayfayiKur();
+    void odakSirasiniKur();
     QWidget *secimSeridiKur();
     QWidget *siparisPaneliKur();
     QWidget *toplamPaneliKur();

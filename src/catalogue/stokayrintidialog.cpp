@@ -213,16 +213,19 @@ Tstokayarinti::Tstokayarinti(QWidget *parent)
     m_fiyatEtiketi = etiket(orvan::fiyatEtiketi());
     m_indirimoran = etiket(bosIndirimEtiketi());
 
-    kutular->addWidget(etiket(QStringLiteral("Adet:")), 0, 0);
-    kutular->addWidget(m_adet, 0, 1);
-    kutular->addWidget(m_fiyatEtiketi, 1, 0);
-    kutular->addWidget(m_birimfiyat, 1, 1);
-    kutular->addWidget(m_indirimoran, 2, 0);
-    kutular->addWidget(m_indtutar, 2, 1);
-    kutular->addWidget(etiket(QStringLiteral("KDV Dahil:")), 3, 0);
-    kutular->addWidget(m_kdvdahiltutar, 3, 1);
-    kutular->addWidget(etiket(QStringLiteral("Tutar:")), 4, 0);
-    kutular->addWidget(m_geneltutar, 4, 1);
+    // Each label is its field's buddy: a screen reader says the field by it.
+    const std::pair<QLabel *, QWidget *> satirlar[] = {
+        {etiket(QStringLiteral("Adet:")), m_adet},
+        {m_fiyatEtiketi, m_birimfiyat},
+        {m_indirimoran, m_indtutar},
+        {etiket(QStringLiteral("KDV Dahil:")), m_kdvdahiltutar},
+        {etiket(QStringLiteral("Tutar:")), m_geneltutar}};
+    int satir = 0;
+    for (const auto &s : satirlar) {
+        s.first->setBuddy(s.second);
+        kutular->addWidget(s.first, satir, 0);
+        kutular->addWidget(s.second, satir++, 1);
+    }
     kutular->setColumnStretch(1, 1);
     kutular->setColumnMinimumWidth(1, 170);
     altDuzen->addLayout(kutular, 1);

@@ -99,6 +99,7 @@ StokListesiSayfasi::StokListesiSayfasi(AnaPencereBaglami *baglam, QWidget *paren
     m_popstok->addAction(QStringLiteral("Siparişleri Göster"), this,
                          &StokListesiSayfasi::siparisleriGosterTikla);
     m_grid->setContextMenu(m_popstok);
+    m_grid->setKeyField(QStringLiteral("STOK_STOKNO"));
     connect(m_grid, &Grid::rowDoubleClicked, this, [this] { sepeteEkleTikla(); });
 
     aramaKutusunuHazirla();

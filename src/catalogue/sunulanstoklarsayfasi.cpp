@@ -63,6 +63,7 @@ SunulanStoklarSayfasi::SunulanStoklarSayfasi(AnaPencereBaglami *baglam, StokList
     m_grid->setFooterVisible(true);
     m_grid->setFooterCount(QStringLiteral("OEM1"));
     m_grid->installEventFilter(this);
+    m_grid->setKeyField(QStringLiteral("STOK_STOKNO"));
     connect(m_grid, &Grid::rowDoubleClicked, this, &SunulanStoklarSayfasi::ciftTiklama);
 
     ekranGenisligi = [this] {

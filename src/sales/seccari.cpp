@@ -124,6 +124,7 @@ Tseccari::Tseccari(ServerConnection &bag, TSonucBilgisi &bilgim, QWidget *parent
     m_grid = new Grid(this);
     m_grid->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     m_grid->setColumns(cariKolonlari());
+    m_grid->setKeyField(QStringLiteral("CARINO"));
     m_grid->setIncrementalSearch(true);
     m_grid->setFooterVisible(true);
     m_grid->setFooterCount(QStringLiteral("CARIKOD"));
@@ -192,6 +193,8 @@ QWidget *Tseccari::dugmeSeridiKur()
         auto *d = new QPushButton(appIcon(QLatin1String(t.resim)), QString(), serit);
         d->setObjectName(QLatin1String(t.ad));
         d->setToolTip(QString::fromUtf8(t.ipucu));
+        // Said by its meaning; the count it shows is its description.
+        d->setAccessibleName(QString::fromUtf8(t.ipucu).simplified());
         d->setFixedSize(155, 60);
         d->setIconSize(QSize(32, 32));
         d->setFont(sayiYazisi);
@@ -214,6 +217,7 @@ QWidget *Tseccari::dugmeSeridiKur()
 
     m_nedit1 = new BuyukHarfEdit(serit);
     m_nedit1->setObjectName(QStringLiteral("NEdit1"));
+    m_nedit1->setAccessibleName(QStringLiteral("Cari arama"));
     m_nedit1->setFont(searchFont());
     m_nedit1->installEventFilter(this);
     duzen->addWidget(m_nedit1, 1, 0, 1, 4);
@@ -328,6 +332,7 @@ void Tseccari::SepetSayisiYaz()
 {
     genelHataRaporuyla([this] {
         m_dugmeler[1]->setText(sepetSayisiMetni(sepetSayisiAl(m_bag, m_bilgim)));
+        m_dugmeler[1]->setAccessibleDescription(m_dugmeler[1]->text());
     });
 }
 
@@ -337,8 +342,10 @@ void Tseccari::TusSonuclari()
         TTusSonuclari sonuclar;
         tusSonuclariAl(m_bag, m_bilgim, sonuclar);
         const QVector<QString> metinler = durumSayilariMetinleri(sonuclar);
-        for (int i = 0; i < metinler.size(); ++i)
+        for (int i = 0; i < metinler.size(); ++i) {
             m_dugmeler[size_t(i + 2)]->setText(metinler.at(i));
+            m_dugmeler[size_t(i + 2)]->setAccessibleDescription(metinler.at(i));
+        }
     });
 }
 

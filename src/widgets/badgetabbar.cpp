@@ -184,6 +184,17 @@ void BadgeTabBar::paintEvent(QPaintEvent *event)
     // The current tab last: it overlaps its neighbours' edges.
     if (current >= 0)
         paintTab(painter, current);
+    // The strip has the keyboard: a dashed white frame inside the current tab.
+    if (current >= 0 && hasFocus()) {
+        const QRect rect = paintedTabRect(current).adjusted(4, 4 + kSelectedGrow, -5,
+                                                            -5 - kSelectedGrow);
+        if (!rect.isEmpty()) {
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(m_colors.text, 1, Qt::DashLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect);
+        }
+    }
 }
 
 void BadgeTabBar::paintTab(QPainter &painter, int index)

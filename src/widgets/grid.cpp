@@ -1,5 +1,6 @@
 #include "grid.h"
 
+#include "gridaccessible.h"
 #include "griddelegate.h"
 #include "gridfilterpopup.h"
 #include "gridfooter.h"
@@ -25,6 +26,7 @@ Grid::Grid(QWidget *parent)
     , m_delegate(new GridDelegate(m_model, this))
     , m_footer(nullptr)
 {
+    installGridAccessibility();
     m_view->setHorizontalHeader(m_header);
     m_view->setVerticalHeader(m_indicator);
     m_indicator->setSectionResizeMode(QHeaderView::Fixed);
@@ -63,6 +65,20 @@ Grid::Grid(QWidget *parent)
         const int record = m_viewModel->recordAt(index.row());
         if (record >= 0)
             emit rowDoubleClicked(record);
+    });
+    connect(m_view, &GridTableView::rowEntered, this, [this](const QModelIndex &index) {
+        const int record = m_viewModel->recordAt(index.row());
+        if (record >= 0)
+            emit rowDoubleClicked(record);
+    });
+    connect(m_view, &GridTableView::rowSpacePressed, this, [this](const QModelIndex &index) {
+        const int record = m_viewModel->recordAt(index.row());
+        if (record >= 0)
+            emit rowSpacePressed(record);
+    });
+    connect(m_viewModel, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_batch == 0)
+            restoreFocusedRow();
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { emit focusedRecordChanged(focusedRecord()); });
@@ -196,13 +212,15 @@ QVector<int> Grid::visibleColumnsInViewOrder() const
 
 void Grid::attach(DataSet *dataSet)
 {
+    rememberFocusedKey();
     m_model->attach(dataSet);
     if (m_batch == 0)
-        focusFirstRow();
+        restoreFocusedRow();
 }
 
 void Grid::detach()
 {
+    rememberFocusedKey();
     m_model->detach();
 }
 
@@ -213,8 +231,10 @@ DataSet *Grid::dataSet() const
 
 void Grid::beginBatch()
 {
-    if (m_batch++ == 0)
+    if (m_batch++ == 0) {
+        rememberFocusedKey();
         m_view->setUpdatesEnabled(false);
+    }
     m_model->beginBatch();
 }
 
@@ -225,7 +245,7 @@ void Grid::endBatch()
     m_model->endBatch();
     if (--m_batch == 0) {
         m_view->setUpdatesEnabled(true);
-        focusFirstRow();
+        restoreFocusedRow();
         m_view->viewport()->update();
     }
 }
@@ -242,6 +262,37 @@ void Grid::focusFirstRow()
     const QVector<int> visible = visibleColumnsInViewOrder();
     const int column = visible.isEmpty() ? 0 : visible.first();
     m_view->setCurrentIndex(m_viewModel->index(0, column));
+    m_view->scrollTo(m_view->currentIndex());
+}
+
+void Grid::setKeyField(const QString &fieldName)
+{
+    m_keyField = fieldName;
+}
+
+void Grid::rememberFocusedKey()
+{
+    // A load detaches and attaches again: the key of the first reset is kept.
+    if (m_keyField.isEmpty() || m_focusedKey.isValid())
+        return;
+    m_focusedKey = focusedValue(m_keyField);
+}
+
+void Grid::restoreFocusedRow()
+{
+    if (m_viewModel->rowCount() == 0)
+        return;   // detached or empty: the key waits for the rows
+    const QVariant key = m_focusedKey;
+    m_focusedKey = QVariant();
+    const DataSet *ds = m_model->isAttached() ? m_model->dataSet() : nullptr;
+    const int field = ds && key.isValid() ? ds->fieldIndex(m_keyField) : -1;
+    if (field >= 0) {
+        for (int record = 0; record < ds->recordCount(); ++record) {
+            if (ds->value(record, field) == key && setFocusedRecord(record))
+                return;
+        }
+    }
+    focusFirstRow();
 }
 
 void Grid::setUnbound()
@@ -510,6 +561,7 @@ void Grid::updateSummaries()
 void Grid::setContextMenu(QMenu *menu)
 {
     GridTableView *rows = view();
+    rows->setRowMenu(menu);
     rows->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(rows, &QWidget::customContextMenuRequested, menu, [rows, menu](const QPoint &yer) {
         menu->popup(rows->viewport()->mapToGlobal(yer));
@@ -579,12 +631,47 @@ void Grid::applySpans()
 
 // --- widths ----------------------------------------------------------------
 
+QVector<ColumnFit> Grid::columnFits(const QVector<int> &widths) const
+{
+    const QVector<GridColumn> &cols = m_model->columns();
+    QVector<ColumnFit> fits(cols.size());
+    for (int c = 0; c < cols.size(); ++c) {
+        ColumnFit &f = fits[c];
+        f.visible = !m_view->isColumnHidden(c);
+        if (!f.visible)
+            continue;
+        const GridColumn &col = cols.at(c);
+        const bool text = col.kind == GridCellKind::Text;
+        f.width = widths.value(c, -1) >= 0 ? widths.at(c) : m_view->columnWidth(c);
+        f.amount = text && m_model->isNumericColumn(c);
+        f.descriptive = text && !f.amount && col.fixedWidth <= 0;
+        f.weight = col.weight;
+        f.least = m_header->sectionSizeHint(c);
+        if (f.amount)
+            f.content = m_view->contentWidth(c);
+    }
+    return fits;
+}
+
 void Grid::bestFit()
 {
     const QVector<GridColumn> &cols = m_model->columns();
     for (int c = 0; c < cols.size(); ++c) {
         if (!m_view->isColumnHidden(c) && cols.at(c).fixedWidth <= 0)
             m_view->resizeColumnToContents(c);
+    }
+    // What the contents leave free goes to the descriptive columns.
+    const QVector<ColumnFit> fits = columnFits({});
+    int total = 0;
+    for (const ColumnFit &f : fits)
+        total += f.visible ? f.width : 0;
+    const int available = m_view->viewport()->width();
+    if (total >= available)
+        return;
+    const QVector<int> widths = fitColumnWidths(fits, available);
+    for (int c = 0; c < widths.size(); ++c) {
+        if (widths.at(c) >= 0)
+            m_view->setColumnWidth(c, widths.at(c));
     }
 }
 
@@ -597,7 +684,19 @@ void Grid::applyProportionalWidths(int gridWidth)
         weights.append(cols.at(c).weight);
         visible.append(!m_view->isColumnHidden(c));
     }
-    const QVector<int> widths = proportionalWidths(weights, visible, gridWidth);
+    QVector<int> widths = proportionalWidths(weights, visible, gridWidth);
+    // An amount is never cut: a column narrower than its widest value takes
+    // what it needs from the descriptive columns.
+    const QVector<ColumnFit> fits = columnFits(widths);
+    for (const ColumnFit &f : fits) {
+        if (f.visible && f.amount && f.content > f.width) {
+            int total = 0;
+            for (const ColumnFit &g : fits)
+                total += g.visible ? g.width : 0;
+            widths = fitColumnWidths(fits, std::max(total, gridWidth - 30));
+            break;
+        }
+    }
     for (int c = 0; c < widths.size(); ++c) {
         if (widths.at(c) >= 0)
             m_view->setColumnWidth(c, widths.at(c));

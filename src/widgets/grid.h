@@ -9,6 +9,7 @@
 
 #include "gridcolumn.h"
 #include "gridviewmodel.h"
+#include "gridwidths.h"
 
 #include <QColor>
 #include <QFont>
@@ -77,6 +78,9 @@ public:
     QVariant recordValue(int record, const QString &fieldName) const;
     QString focusedColumnField() const;
     bool setFocusedRecord(int record);
+    // The field that identifies a record: the focused row is found again by it
+    // after the rows were loaded anew (the first row when it is gone).
+    void setKeyField(const QString &fieldName);
 
     // --- view options ----------------------------------------------------
     void setRowHeight(int height);                      // fixed height of every row
@@ -116,9 +120,13 @@ public:
     void expandAll();
 
     // --- widths ----------------------------------------------------------
-    void bestFit();                                     // fit columns to content
+    // Fits columns to their content; the width left in the view goes to the
+    // descriptive (text) columns.
+    void bestFit();
     // Weight × truncate((gridWidth − 30) / visible weights) for every visible
-    // weighted column (see proportionalWidths).
+    // weighted column (see proportionalWidths); an amount column narrower than
+    // its widest value in the current rows is widened, the descriptive columns
+    // giving up the width (see fitColumnWidths).
     void applyProportionalWidths(int gridWidth);
 
     GridTableView *view() const { return m_view; }
@@ -129,7 +137,10 @@ public:
     GridDelegate *delegate() const { return m_delegate; }
 
 signals:
+    // A double click or Enter on a data row.
     void rowDoubleClicked(int record);
+    // Space on a data row.
+    void rowSpacePressed(int record);
     void focusedRecordChanged(int record);
     void widthChanged(int width);           // the views relayout their columns on it
 
@@ -141,6 +152,9 @@ private:
     void applySpans();
     void updateSummaries();
     void focusFirstRow();
+    void rememberFocusedKey();
+    void restoreFocusedRow();
+    QVector<ColumnFit> columnFits(const QVector<int> &widths) const;
     QVector<GridSummary> resolveSummaries(const QStringList &sums, const QString &count) const;
 
     GridModel *m_model;
@@ -153,6 +167,8 @@ private:
     std::unique_ptr<DataSet> m_unbound;
     int m_batch = 0;
     int m_rowHeight = 0;
+    QString m_keyField;
+    QVariant m_focusedKey;      // key of the focused row across a reload
 
     QString m_footerCount;
     QStringList m_footerSums;

@@ -1,6 +1,9 @@
 #include "gridtableview.h"
 
+#include "gridaccessible.h"
 #include "gridviewmodel.h"
+
+#include <QAccessible>
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -64,6 +67,21 @@ GridTableView::GridTableView(QWidget *parent)
     setTabKeyNavigation(false);
 }
 
+QList<QAction *> GridTableView::rowMenuActions() const
+{
+    QList<QAction *> all;
+    if (m_rowMenu)
+        all = m_rowMenu->actions();
+    else if (contextMenuPolicy() == Qt::ActionsContextMenu)
+        all = actions();
+    QList<QAction *> entries;
+    for (QAction *a : all) {
+        if (!a->isSeparator() && a->isVisible() && a->menu() == nullptr)
+            entries.append(a);
+    }
+    return entries;
+}
+
 GridViewModel *GridTableView::gridModel() const
 {
     return qobject_cast<GridViewModel *>(model());
@@ -125,6 +143,28 @@ void GridTableView::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool dataRow = vm && current.isValid()
+                         && vm->rowKind(current.row()) == GridRowKind::Data;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (vm && current.isValid() && vm->rowKind(current.row()) == GridRowKind::GroupHeader
+            && m_groupToggling) {
+            toggleGroup(current.row(), -1);
+            event->accept();
+            return;
+        }
+        if (dataRow) {
+            // Taken here: it must not reach a dialog's or page's default button.
+            event->accept();
+            emit rowEntered(current);
+            return;
+        }
+    }
+    if (plain && event->key() == Qt::Key_Space && dataRow && m_search.isEmpty()) {
+        event->accept();
+        emit rowSpacePressed(current);
+        return;
+    }
     if (m_incremental && !m_search.isEmpty()) {
         if (event->key() == Qt::Key_Backspace) {
             m_search.chop(1);
@@ -175,11 +215,36 @@ void GridTableView::mousePressEvent(QMouseEvent *event)
 
 void GridTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTableView::currentChanged(current, previous);
+    // The table's own focus event numbers the cells of every column, hidden ones
+    // too; a grid's screen-reader table holds the shown columns only.
+    QAbstractItemView::currentChanged(current, previous);
+    if (QAccessible::isActive() && current.isValid()) {
+        const int child = gridAccessibleChild(this, current);
+        if (child >= 0) {
+            QAccessibleEvent event(this, QAccessible::Focus);
+            event.setChild(child);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
     if (!m_searching && current.row() != previous.row())
         m_search.clear();
     if (verticalHeader()->isVisible())
         verticalHeader()->viewport()->update();
+}
+
+void GridTableView::selectionChanged(const QItemSelection &selected,
+                                     const QItemSelection &deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    const QModelIndex added = selected.indexes().value(0);
+    const int child = gridAccessibleChild(this, added);
+    if (child >= 0) {
+        QAccessibleEvent event(this, QAccessible::SelectionAdd);
+        event.setChild(child);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 } // namespace orvan

@@ -4,9 +4,14 @@
 // incremental search by typing (the typed text is searched from the focused row
 // down in the focused column, as a case-insensitive prefix), group rows that
 // open and close with a click or the Left/Right keys, and the row indicator.
+// Enter on a data row does what a double click does; Space on a data row is
+// offered to the grid's owner (a tick column toggles with it) unless it
+// continues an incremental search.
 
 #include <QColor>
 #include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
 #include <QTableView>
 
 namespace orvan {
@@ -46,11 +51,24 @@ public:
     void keyboardSearch(const QString &search) override;
 
     void setGroupToggling(bool on) { m_groupToggling = on; }
+    // The entries of the row menu (a right click, the Menu key), whichever way
+    // it is given: the grid's own menu or the view's actions.
+    void setRowMenu(QMenu *menu) { m_rowMenu = menu; }
+    QList<QAction *> rowMenuActions() const;
+    // The width the column's values in the current rows need.
+    int contentWidth(int column) const { return sizeHintForColumn(column); }
+
+signals:
+    // Enter or Space on a data row (not taken by the incremental search).
+    void rowEntered(const QModelIndex &index);
+    void rowSpacePressed(const QModelIndex &index);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected,
+                          const QItemSelection &deselected) override;
 
 private:
     GridViewModel *gridModel() const;
@@ -60,6 +78,7 @@ private:
     bool m_searching = false;
     bool m_groupToggling = true;
     QString m_search;
+    QPointer<QMenu> m_rowMenu;
 };
 
 } // namespace orvan

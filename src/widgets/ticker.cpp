@@ -18,7 +18,9 @@ namespace {
 constexpr int kMaxTextWidth = 30000;
 constexpr int kMaxTextHeight = 200;
 
-constexpr int kFrameMilliseconds = 30;
+// The line moves at a fixed pace well below the display's: about 30 steps a
+// second, each step a whole number of pixels.
+constexpr int kFrameMilliseconds = 33;
 // A stalled event loop does not make the line jump further than this.
 constexpr qint64 kLongestStep = 200;
 
@@ -47,6 +49,8 @@ Ticker::Ticker(QWidget *parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The line paints its whole rectangle itself: a step repaints nothing under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void Ticker::setText(const QString &html)
@@ -105,6 +109,7 @@ void Ticker::start()
         return;
     m_scrolling = true;
     m_offset = 0.0;
+    m_paintedX = INT_MIN;
     updateTimer();
     update();
 }
@@ -141,21 +146,39 @@ void Ticker::advance(qint64 milliseconds)
         m_offset = std::fmod(m_offset, pass);
         emit passFinished();
     }
-    if (!m_content.isNull())
+    if (m_content.isNull())
+        return;
+    // Only a move by whole pixels is drawn: the pixels on screen are shifted and
+    // just the strip that comes in is painted.
+    const int x = contentX();
+    const int dx = x - m_paintedX;
+    if (dx == 0)
+        return;
+    const bool shift = m_paintedX != INT_MIN && dx < 0 && -dx < width() && isVisible();
+    m_paintedX = x;
+    if (shift)
+        scroll(dx, 0);
+    else
         update();
+}
+
+int Ticker::contentX() const
+{
+    return int(std::floor(width() - (m_scrolling ? m_offset : 0.0)));
 }
 
 void Ticker::paintEvent(QPaintEvent *event)
 {
-    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().window());
     if (m_content.isNull())
         return;
-    QPainter painter(this);
     const QSize size = contentSize();
-    const qreal x = width() - (m_scrolling ? m_offset : 0.0);
+    const int x = contentX();
+    m_paintedX = x;
     const qreal y = (height() - size.height()) / 2.0;
     // Whole pixels keep the text sharp.
-    painter.drawPixmap(QPointF(std::floor(x), std::floor(y)), m_content);
+    painter.drawPixmap(QPointF(x, std::floor(y)), m_content);
 }
 
 void Ticker::timerEvent(QTimerEvent *event)

@@ -7,6 +7,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <climits>
+
 namespace orvan {
 
 // A line that scrolls its items from right to left at a steady speed: the news line at
@@ -15,8 +17,9 @@ namespace orvan {
 // item spacing between them. A pass starts with the first item entering at the right
 // edge and ends when the last one has left at the left edge; then the next pass starts.
 //
-// The items are rendered once into a pixmap; scrolling only moves it, so a running line
-// costs one small blit per frame. The line pauses while hidden.
+// The items are rendered once into a pixmap; scrolling only moves it by whole pixels
+// at a fixed pace, shifting what is on screen and painting the strip that comes in,
+// so a running line costs one narrow blit per step. The line pauses while hidden.
 class Ticker : public QWidget
 {
     Q_OBJECT
@@ -86,12 +89,14 @@ private:
     void rebuild();
     QImage renderText(const Item &item, qreal dpr) const;
     void updateTimer();
+    int contentX() const;       // where the items start, in whole pixels
 
     QVector<Item> m_items;
     QPixmap m_content;
     int m_spacing = 5;
     qreal m_speed = 60.0;
     qreal m_offset = 0.0;
+    int m_paintedX = INT_MIN;   // where the items were last drawn
     bool m_scrolling = false;
     QBasicTimer m_timer;
     QElapsedTimer m_clock;

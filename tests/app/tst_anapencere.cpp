@@ -81,6 +81,7 @@ private slots:
     void rolDuzeni_data();
     void rolDuzeni();
     void cikisSorar();
+    void klavyeIleSekmeler();
     void baslikSunucuMetniniDuzGosterir();
     void girisVeBildirim();
     void bannerlar();
@@ -258,6 +259,55 @@ void TstAnaPencere::cikisSorar()
     w.close();
     QCOMPARE(m_surecBitti, 1);
     m_mesajCevabi = SonucTamam;
+}
+
+void TstAnaPencere::klavyeIleSekmeler()
+{
+    // A type 4 dealer does not see the campaign page.
+    TForm1 w;
+    w.sbilgi().setMusteriTipi(4);
+    w.RolDuzeniUygula();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QList<int> gorunen;
+    for (int i = 0; i < sayfaSayisi; ++i) {
+        if (w.sayfaGorunur(static_cast<Sayfa>(i)))
+            gorunen.append(i);
+    }
+    QCOMPARE(gorunen.size(), 8);
+
+    // From anywhere in the window, hidden pages skipped, round the ends.
+    w.araedit->setFocus();
+    QList<int> ileri;
+    for (int i = 0; i < gorunen.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        ileri.append(w.sayfalar()->currentIndex());
+    }
+    QCOMPARE(ileri, gorunen.mid(1) + gorunen.mid(0, 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.sayfalar()->currentIndex(), gorunen.last());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(w.sayfalar()->currentIndex(), gorunen.first());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(w.sayfalar()->currentIndex(), gorunen.last());
+
+    // Ctrl+F takes the focus back to the search box with its text selected.
+    w.araedit->setText(QStringLiteral("FREN"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), w.araedit);
+    QCOMPARE(w.araedit->selectedText(), QStringLiteral("FREN"));
+
+    // Every entry of the general menu has an accelerator; icon buttons a name.
+    for (QAction *a : w.Genelmenu->actions()) {
+        if (!a->isSeparator())
+            QVERIFY2(a->text().contains(QRegularExpression(QStringLiteral("&[^&]"))),
+                     qPrintable(a->text()));
+    }
+    QCOMPARE(w.G1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(w.SpeedButton2->accessibleName(), QStringLiteral("Ara"));
+    QCOMPARE(w.Button3->accessibleName(), QStringLiteral("Menü"));
 }
 
 void TstAnaPencere::girisVeBildirim()

@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -98,6 +99,7 @@ private slots:
     void kargoFirmalari();
     void secimsizSiparisReddedilir();
     void bosKargoFirmasi();
+    void klavyeIleSiparisPaneli();
     void siparisGonder();
     void onayHayir();
     void sunucuReddeder();
@@ -593,10 +595,68 @@ void TstSepetSayfasi::bosKargoFirmasi()
     m_sayfa->boxkargo()->setSecili(-1);
     m_sayfa->Gonder();
     QCOMPARE(m_mesajlar.value(0).metin, QStringLiteral("Lütfen Kargo Türünü Seçiniz !"));
+    // Each warning puts the focus in the field it names.
+    QTRY_COMPARE(QApplication::focusWidget(), m_sayfa->boxkargo()->dugme(0));
     m_mesajlar.clear();
     m_sayfa->teslimbox()->setSecili(-1);
     m_sayfa->Gonder();
     QCOMPARE(m_mesajlar.value(0).metin, QStringLiteral("Lütfen Teslim Durumu Seçiniz !"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_sayfa->teslimbox()->dugme(0));
+}
+
+void TstSepetSayfasi::klavyeIleSiparisPaneli()
+{
+    yukle();
+    siparisPaneliHazirla();
+    m_sayfa->show();
+    QApplication::setActiveWindow(m_sayfa.get());
+    QTRY_VERIFY(m_sayfa->boxkargo()->dugme(1)->isVisible());
+    Grid *g = m_sayfa->grid();
+
+    // Space ticks the focused line as a double click on "Seç" does.
+    QVERIFY(g->setFocusedRecord(1));
+    g->view()->setFocus();
+    QTest::keyClick(g->view(), Qt::Key_Space);
+    QCOMPARE(m_sunucu->calls("SepetSecimGuncelle").value(0).parameters, (QJsonArray{12, 1}));
+
+    // Tab walks the page as the eye reads it and leaves the note for "Gönder".
+    QList<QWidget *> sira;
+    for (int i = 0; i < 12 && QApplication::focusWidget() != m_sayfa->findChild<QPushButton *>(
+                                                                  QStringLiteral("Button1"));
+         ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        sira.append(QApplication::focusWidget());
+    }
+    auto yeri = [&sira](QWidget *w) { return sira.indexOf(w); };
+    auto dugme = [this](const char *ad) {
+        return m_sayfa->findChild<QPushButton *>(QString::fromLatin1(ad));
+    };
+    auto grubun = [&sira](SecenekGrubu *grup) {
+        for (int i = 0; i < sira.size(); ++i) {
+            if (sira.at(i) && grup->isAncestorOf(sira.at(i)))
+                return i;
+        }
+        return -1;
+    };
+    const QList<int> yerler = {yeri(dugme("Button4")), yeri(dugme("Button5")),
+                               grubun(m_sayfa->teslimbox()), grubun(m_sayfa->boxkargo()),
+                               yeri(m_sayfa->kargocombo()), yeri(m_sayfa->aciklamagir()),
+                               yeri(dugme("Button1"))};
+    QVERIFY2(!yerler.contains(-1) && std::is_sorted(yerler.begin(), yerler.end()),
+             qPrintable(QDebug::toString(yerler)));
+    QVERIFY(m_sayfa->aciklamagir()->toPlainText().isEmpty());
+
+    // Back from another tab the cargo choices are as they were; a cargo type
+    // the server no longer offers takes its firm with it.
+    m_sayfa->kargocombo()->setCurrentIndex(2);
+    m_sayfa->TeslimKargoYukle();
+    QCOMPARE(m_sayfa->boxkargo()->secili(), 1);
+    QCOMPARE(m_sayfa->kargocombo()->currentText(), QStringLiteral("ARAS"));
+    QCOMPARE(m_sayfa->teslimbox()->secili(), 1);
+    m_sunucu->setResult("KargoVer", QJsonArray{tablo({{7, "Gönderici Ödemeli"}})});
+    m_sayfa->TeslimKargoYukle();
+    QCOMPARE(m_sayfa->boxkargo()->secili(), -1);
+    QCOMPARE(m_sayfa->kargocombo()->count(), 0);
 }
 
 void TstSepetSayfasi::siparisGonder()
@@ -776,14 +836,21 @@ void TstSepetSayfasi::enterGonderir()
     yukle();
     m_sayfa->show();
     QApplication::setActiveWindow(m_sayfa.get());
-    // Enter in the note makes a new line; Enter on the grid presses "Gönder".
+    // Enter in the note makes a new line; Enter on a line opens it, as a double
+    // click does, and leaves "Gönder" alone; elsewhere Enter presses "Gönder".
     m_sayfa->aciklamagir()->setFocus();
     QTest::keyClick(m_sayfa->aciklamagir(), Qt::Key_Return);
     QVERIFY(m_mesajlar.isEmpty());
     QCOMPARE(m_sayfa->aciklamagir()->toPlainText(), QStringLiteral("\n"));
-    QTest::keyClick(m_sayfa->grid()->view(), Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(m_mesajlar.isEmpty());
+    int acilan = -1;
+    m_sayfa->sepetSatiriAcici = [&acilan](int s) { acilan = s; };
+    m_sayfa->grid()->setFocusedRecord(1);
+    m_sayfa->grid()->view()->setCurrentIndex(m_sayfa->grid()->viewModel()->index(
+        m_sayfa->grid()->view()->currentIndex().row(), m_sayfa->grid()->columnIndex("MIKTAR")));
     QTest::keyClick(m_sayfa->grid()->view(), Qt::Key_Return);
+    QCOMPARE(acilan, 12);
+    QVERIFY(m_mesajlar.isEmpty());
+    QTest::keyClick(m_sayfa->kargocombo(), Qt::Key_Return);
     QCOMPARE(m_mesajlar.value(0).metin, QStringLiteral("Gönderilecek Parça Yok "));
 
     // Enter on another button presses that button, not "Gönder".
