@@ -256,6 +256,9 @@ Tstokayarinti::Tstokayarinti(QWidget *parent)
     // for a quantity that would not be sent.
     connect(m_adet->findChild<QLineEdit *>(), &QLineEdit::textChanged, this,
             &Tstokayarinti::SatirHesapla);
+    // A value set by the program (an existing line's quantity) changes the text
+    // with the box's signals blocked: its change of value is followed too.
+    connect(m_adet, &QSpinBox::valueChanged, this, &Tstokayarinti::SatirHesapla);
     // The box shows the price with two decimals; the exact price stays in force
     // until the user types a price of their own.
     connect(m_birimfiyat, &QLineEdit::textEdited, this,

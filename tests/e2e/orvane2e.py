@@ -635,8 +635,7 @@ def add_from_search(run, main, row, quantity=None, inspect=None):
 
 def leave(run, main):
     """The menu's exit entry and "Evet" to its question; the process ends."""
-    header_buttons = [b for b in run.find_all(main, 'push button') if not name(b)]
-    run.click(header_buttons[0])
+    run.click(run.find(main, 'push button', 'Menü'))
     # The general menu opens under its button; the exit is its last visible entry.
     time.sleep(0.5)
     run.key('Up', 'Return')

@@ -18,8 +18,7 @@ def adverts(run):
 
 
 def send_mail(run, main):
-    header_buttons = [b for b in run.find_all(main, 'push button') if not orvane2e.name(b)]
-    run.click(header_buttons[0])
+    run.click(run.find(main, 'push button', 'Menü'))
     time.sleep(0.5)
     run.key('Down', 'Return')   # "Mail Gönder", the menu's first entry
     mail = run.window('Mail Gönder')

@@ -60,7 +60,12 @@ def body(client, standin, artifacts, scenario):
         run.key('Return')
         table = orvane2e.visible_table(run, main)
         wait_until('search results', lambda: rows(table) > 0)
-        stokno = int(orvane2e.name(cell(table, 0, column(table, 'STOK_STOKNO'))))
+        # The grid shows no stock number: the first row's code names the stock.
+        code = orvane2e.name(cell(table, 0, column(table, 'Kod')))
+        found = run.query('SELECT stokno FROM stok WHERE kod = ?', code)
+        if len(found) != 1:
+            raise Failure('the code %r names %d stocks' % (code, len(found)))
+        stokno = found[0][0]
 
         # The news: the server broadcasts and the line follows.
         result = run.standin_cmd('set-news', NEWS)
@@ -86,14 +91,14 @@ def body(client, standin, artifacts, scenario):
                    20)
 
         # A new list price: the next search shows it.
-        run.standin_cmd('set-price', stokno, '1234.5')
+        run.standin_cmd('set-price', str(stokno), '1234.5')
         run.click(run.find_all(main, 'text')[0])
         run.key('Return')
         table = orvane2e.visible_table(run, main)
 
         def price_shown():
             for r in range(rows(table)):
-                if orvane2e.name(cell(table, r, column(table, 'STOK_STOKNO'))) == str(stokno):
+                if orvane2e.name(cell(table, r, column(table, 'Kod'))) == code:
                     return orvane2e.name(cell(table, r, column(table, 'Liste Fiyatı')))
             return ''
         wait_until('the new price', lambda: price_shown() == '1.234,50', 20)
