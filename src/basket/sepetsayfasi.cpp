@@ -854,10 +854,15 @@ void SepetSayfasi::Gonder()
         m_aciklamagir->clear();
         break;
     case SiparisSonucu::Kaydedilmedi:
-    case SiparisSonucu::BaglantiYok:
         MesajKutusu(QStringLiteral("Sipariş Göndermede Hata"), MesajTipi::Hata, DugmeTamam, 0,
                     DugmeTamam);
         SepetYukle();
+        break;
+    case SiparisSonucu::BaglantiYok:
+        // No connection could be made, so nothing was sent: the basket on screen is
+        // still the one the server holds, and a reload would only fail once more.
+        MesajKutusu(QStringLiteral("Sipariş Göndermede Hata"), MesajTipi::Hata, DugmeTamam, 0,
+                    DugmeTamam);
         break;
     case SiparisSonucu::SepetDegisti:
         baskaYerdeDegisti();

@@ -363,7 +363,8 @@ void TstSepetKesintisi::siparisGonderme()
     sayfa.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
     durdurucuBitir();
 
-    QCOMPARE(m_kayit.mesajlar.size(), mesajlar.size());
+    QVERIFY2(m_kayit.mesajlar.size() == mesajlar.size(),
+             qPrintable(m_kayit.mesajlar.join(QStringLiteral(" | "))));
     for (int i = 0; i < mesajlar.size(); ++i)
         QVERIFY2(m_kayit.mesajlar.at(i).startsWith(mesajlar.at(i)),
                  qPrintable(m_kayit.mesajlar.at(i)));
@@ -458,6 +459,9 @@ void TstSepetKesintisi::secimKesintisi()
     if (m_standin.processId() == 0 || ariza == QStringLiteral("cevaptan önce durur")) {
         const QString hata = sunucuyuBaslat();
         QVERIFY2(hata.isEmpty(), qPrintable(hata));
+        // The reload after the failure found no server: the page takes no order
+        // until the basket is loaded again, as the user does by opening it.
+        sayfa.SepetYukle();
     }
 
     // The ticks on the page are the server's.

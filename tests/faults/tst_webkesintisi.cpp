@@ -87,6 +87,8 @@ void TstWebKesintisi::initTestCase()
         QSKIP("the stand-in server is not built in this build folder (target orvan-standin)");
     const QString hata = m_standin.start();
     QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    // The stand-in describes its installer as the version the download asks for.
+    QCOMPARE(m_standin.admin({QStringLiteral("set-version"), QStringLiteral("7")}), 0);
     m_web = std::make_unique<FaultyRelay>(m_standin.webPort());
     m_uygulama = std::make_unique<FaultyRelay>(m_standin.port());
     qputenv("XDG_DATA_HOME", m_klasor.filePath(QStringLiteral("veri")).toUtf8());
@@ -266,7 +268,7 @@ void TstWebKesintisi::kurulum()
     QSignalSpy bitti(&pencere, &Tdosyaindir::indirmeBitti);
     pencere.FormActivate();
     QVERIFY(bitti.wait(20000));
-    QCOMPARE(bitti.at(0).at(0).toBool(), basarir);
+    QVERIFY2(bitti.at(0).at(0).toBool() == basarir, qPrintable(m_mesajlar.join('\n')));
     QCOMPARE(m_bitis, 1);
     if (basarir) {
         QVERIFY(m_mesajlar.isEmpty());
