@@ -48,9 +48,10 @@ def announcement_jump(run, main):
     table = orvane2e.visible_table(run, main)
     wait_until('the announcements', lambda: rows(table) == 4, 20)
     run.screenshot('announcements')
-    searches = [orvane2e.name(cell(table, r, column(table, 'arama'))) for r in range(rows(table))]
+    # The grid shows the pictures only; the search text of each row is the server's.
+    searches = [r[0] or '' for r in run.query('SELECT arama FROM acilis_ekran ORDER BY sirano')]
     target = next(r for r, text in enumerate(searches) if text and not text.startswith('#'))
-    run.click(orvane2e.scroll_to(run, table, target, column(table, 'duyuru')), double=True)
+    run.click(orvane2e.scroll_to(run, table, target, 0), double=True)
     box = run.find_all(main, 'text')[0]
     wait_until('the search text', lambda: run.text_of(box) == searches[target])
 
